@@ -1,0 +1,44 @@
+# Warnings are errors for our own code; library headers are included as system headers.
+function(kestrova_warnings target)
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
+                                             -Woverloaded-virtual -Werror)
+endfunction()
+
+function(kestrova_sanitize target)
+    if(KESTROVA_SANITIZE)
+        target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer
+                                                 -fno-sanitize-recover=undefined)
+        target_link_options(${target} PUBLIC -fsanitize=address,undefined)
+    endif()
+endfunction()
+
+# kestrova_library(name SOURCES ... DEPS ...): one engine or game layer.
+function(kestrova_library name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    add_library(${name} STATIC ${ARG_SOURCES})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+    kestrova_warnings(${name})
+    kestrova_sanitize(${name})
+endfunction()
+
+# kestrova_test(name SOURCES ... DEPS ...): one GoogleTest executable registered with CTest.
+function(kestrova_test name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
+    kestrova_warnings(${name})
+    kestrova_sanitize(${name})
+    include(GoogleTest)
+    gtest_discover_tests(${name} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+                         PROPERTIES ENVIRONMENT "KESTROVA_BIN_DIR=${PROJECT_BINARY_DIR}"
+                         DISCOVERY_TIMEOUT 60)
+endfunction()
+
+function(kestrova_bench name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
+    kestrova_warnings(${name})
+endfunction()

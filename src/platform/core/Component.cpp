@@ -1,0 +1,31 @@
+#include "platform/core/Component.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+
+namespace kestrova {
+
+Transform& Component::GetTransform() const { return owner_->GetTransform(); }
+
+Engine& Component::GetEngine() const { return owner_->GetEngine(); }
+
+bool Component::IsActiveAndEnabled() const { return enabled_ && owner_->ActiveInHierarchy(); }
+
+void Component::SetEnabled(bool enabled) {
+    if (enabled_ == enabled) {
+        return;
+    }
+    enabled_ = enabled;
+    Scene& scene = owner_->GetScene();
+    if (!scene.IsLive() || !owner_->ActiveInHierarchy() || scene.GetEngine().IsBuilding()) {
+        return;
+    }
+    if (enabled) {
+        scene.WakeComponent(*this);
+    } else {
+        scene.DisableComponent(*this);
+    }
+}
+
+}  // namespace kestrova

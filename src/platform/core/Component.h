@@ -1,0 +1,109 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <type_traits>
+
+#include "platform/core/ObjectRegistry.h"
+#include "platform/core/Ref.h"
+
+namespace kestrova {
+
+class Collider;
+class Engine;
+class GameObject;
+class Reflector;
+class Transform;
+
+// Which per-frame callbacks a component type overrides; the frame loop walks only those.
+enum CallbackBits : uint8_t {
+    kCallsUpdate = 1 << 0,
+    kCallsLateUpdate = 1 << 1,
+    kCallsFixedUpdate = 1 << 2,
+};
+
+// Declares the registered type name of a component class. Put it in the class body.
+#define KESTROVA_COMPONENT(Type)                                   \
+public:                                                            \
+    static constexpr std::string_view kTypeName = #Type;           \
+    std::string_view TypeName() const override { return kTypeName; }
+
+// Behaviour attached to a scene object. The owning GameObject creates and destroys it.
+//
+// Lifecycle contract, in this order:
+//   Awake      once, when the object is first active in its scene (at once for a copy, after the
+//              whole scene is built for a loaded scene); fields set by the scene are in place.
+//   OnEnable   after Awake and whenever the component or its object becomes active again.
+//   Start      once, at the start of the first frame in which it is active, after its creator
+//              had the chance to configure it.
+//   FixedUpdate / Update / LateUpdate   per physics step / per frame, while active; only for
+//              types that override them.
+//   OnDisable  whenever it stops being active (also before destruction).
+//   OnDestroy  once, when the object or component is removed at the end of a frame.
+class Component : public Object {
+public:
+    ~Component() override = default;
+
+    virtual std::string_view TypeName() const = 0;
+    // Lists the component's fields and bindable operations (see Reflector).
+    virtual void Reflect(Reflector&) {}
+    // Called after fields were written from outside the component (scene file, copy, control
+    // interface), before it wakes or in the frame the write happened.
+    virtual void OnFieldsChanged() {}
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    // Another collider entered or left a trigger volume on this object (or this object's
+    // volume entered another's trigger). Delivered in the physics step after the bodies moved.
+    virtual void OnTriggerEnter(Collider&) {}
+    virtual void OnTriggerExit(Collider&) {}
+
+    GameObject& Owner() const { return *owner_; }
+    Transform& GetTransform() const;
+    Engine& GetEngine() const;
+
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    // Enabled, and its object is active in the hierarchy.
+    bool IsActiveAndEnabled() const;
+    bool HasStarted() const { return started_; }
+    bool IsBeingDestroyed() const { return destroyPending_; }
+    uint8_t Callbacks() const { return callbacks_; }
+
+private:
+    friend class GameObject;
+    friend class Scene;
+
+    GameObject* owner_ = nullptr;
+    uint8_t callbacks_ = 0;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enableApplied_ = false;
+    bool destroyPending_ = false;
+};
+
+// Callback bits of a component type, found at compile time: a type that does not override
+// Update is never visited by the Update walk.
+template <class T>
+constexpr uint8_t CallbacksOf() {
+    uint8_t bits = 0;
+    if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) {
+        bits |= kCallsUpdate;
+    }
+    if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) {
+        bits |= kCallsLateUpdate;
+    }
+    if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) {
+        bits |= kCallsFixedUpdate;
+    }
+    return bits;
+}
+
+}  // namespace kestrova

@@ -1,0 +1,122 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/ObjectRegistry.h"
+#include "platform/core/Transform.h"
+
+namespace kestrova {
+
+class Scene;
+
+// A node of a scene: name, tag, layer, active flag, a Transform and components.
+// Owned by its Scene; refer to it across frames only through Ref<GameObject>.
+class GameObject final : public Object {
+public:
+    ~GameObject() override;
+
+    const std::string& Name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+    const std::string& Tag() const { return tag_; }
+    void SetTag(std::string tag);
+    bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+    int Layer() const { return layer_; }
+    void SetLayer(int layer) { layer_ = layer; }
+    // Engine-wide number shown as "@id" by the control interface; never reused in a run.
+    int Id() const { return id_; }
+
+    bool ActiveSelf() const { return activeSelf_; }
+    bool ActiveInHierarchy() const { return activeInHierarchy_; }
+    // Shows or hides the object and its children. OnEnable/OnDisable (and a first Awake) of the
+    // affected components run at once.
+    void SetActive(bool active);
+
+    Transform& GetTransform() { return *transform_; }
+    const Transform& GetTransform() const { return *transform_; }
+    Scene& GetScene() const { return *scene_; }
+    Engine& GetEngine() const;
+    bool IsBeingDestroyed() const { return destroyPending_; }
+
+    // Adds a component; its Awake and OnEnable run at once when the object is active in a live
+    // scene, its Start before its first frame.
+    template <class T>
+    T& AddComponent() {
+        auto component = std::make_unique<T>();
+        T& ref = *component;
+        Attach(std::move(component), CallbacksOf<T>());
+        return ref;
+    }
+    Component& AddComponent(std::unique_ptr<Component> component, uint8_t callbacks);
+
+    template <class T>
+    T* GetComponent() const {
+        for (auto& c : components_) {
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsBeingDestroyed()) {
+                return t;
+            }
+        }
+        return nullptr;
+    }
+    Component* GetComponent(std::string_view typeName) const;
+    template <class T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> out;
+        for (auto& c : components_) {
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsBeingDestroyed()) {
+                out.push_back(t);
+            }
+        }
+        return out;
+    }
+    // Searches this object, then its descendants depth first.
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy_) {
+            return nullptr;
+        }
+        if (T* t = GetComponent<T>()) {
+            return t;
+        }
+        for (Transform* child : transform_->Children()) {
+            if (T* t = child->Owner().GetComponentInChildren<T>(includeInactive)) {
+                return t;
+            }
+        }
+        return nullptr;
+    }
+    template <class T>
+    T* GetComponentInParent() const {
+        for (const Transform* t = transform_; t; t = t->Parent()) {
+            if (T* c = t->Owner().GetComponent<T>()) {
+                return c;
+            }
+        }
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+
+private:
+    friend class Scene;
+    friend class Transform;
+    friend class Component;
+
+    GameObject(Scene& scene, std::string name, int id);
+    void Attach(std::unique_ptr<Component> component, uint8_t callbacks);
+    void RefreshActiveInHierarchy();
+
+    Scene* scene_;
+    std::string name_;
+    std::string tag_ = "Untagged";
+    int layer_ = 0;
+    int id_;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
+    bool destroyPending_ = false;
+    Transform* transform_ = nullptr;
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+}  // namespace kestrova

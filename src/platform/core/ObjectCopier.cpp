@@ -1,0 +1,95 @@
+#include "platform/core/ObjectCopier.h"
+
+#include <cassert>
+
+#include "platform/core/ObjectPath.h"
+#include "platform/core/Reflector.h"
+#include "platform/core/Scene.h"
+#include "platform/core/TypeRegistry.h"
+
+namespace kestrova {
+
+namespace {
+
+// Only Remap is used while copying; the other lookups belong to loading and never run here.
+class RemapContext final : public ReflectContext {
+public:
+    explicit RemapContext(const std::unordered_map<const Object*, Object*>& map) : map_(map) {}
+
+    GameObject* ResolveObject(std::string_view, std::string& error) override {
+        error = "no paths while copying";
+        return nullptr;
+    }
+    GameObject* ResolveTemplate(std::string_view, std::string& error) override {
+        error = "no templates while copying";
+        return nullptr;
+    }
+    Asset* ResolveAsset(std::string_view, std::string_view, std::string& error) override {
+        error = "no assets while copying";
+        return nullptr;
+    }
+    std::string PathOf(const GameObject& object) const override { return ObjectPath::Of(object); }
+    Object* Remap(Object* target) const override {
+        auto it = map_.find(target);
+        return it == map_.end() ? target : it->second;
+    }
+
+private:
+    const std::unordered_map<const Object*, Object*>& map_;
+};
+
+}  // namespace
+
+GameObject& ObjectCopier::Copy(const GameObject& source, Scene& target, Transform* parent) {
+    map_.clear();
+    GameObject& root = CloneTree(source, target, parent);
+    CopyFields();
+    return root;
+}
+
+GameObject& ObjectCopier::CloneTree(const GameObject& source, Scene& target, Transform* parent) {
+    GameObject& copy = target.CreateObject(source.Name(), parent);
+    copy.SetTag(source.Tag());
+    copy.SetLayer(source.Layer());
+    map_[&source] = &copy;
+    map_[&source.GetTransform()] = &copy.GetTransform();
+    const auto& components = source.Components();
+    for (size_t i = 1; i < components.size(); ++i) {
+        const Component& original = *components[i];
+        if (original.IsBeingDestroyed()) {
+            continue;
+        }
+        const TypeRegistry::Entry* type = types_.Find(original.TypeName());
+        assert(type && "component type was never registered");
+        if (!type) {
+            continue;
+        }
+        Component& made = copy.AddComponent(type->create(), type->callbacks);
+        made.SetEnabled(original.Enabled());
+        map_[&original] = &made;
+    }
+    for (Transform* child : source.GetTransform().Children()) {
+        CloneTree(child->Owner(), target, &copy.GetTransform());
+    }
+    copy.SetActive(source.ActiveSelf());
+    return copy;
+}
+
+void ObjectCopier::CopyFields() {
+    RemapContext ctx(map_);
+    for (auto& [from, to] : map_) {
+        auto* source = dynamic_cast<const Component*>(from);
+        if (!source) {
+            continue;
+        }
+        auto* target = static_cast<Component*>(to);
+        Reflector src = Reflector::Of(const_cast<Component&>(*source));
+        Reflector dst = Reflector::Of(*target);
+        for (size_t i = 0; i < src.Fields().size() && i < dst.Fields().size(); ++i) {
+            dst.Fields()[i].codec->copy(dst.Fields()[i].field, src.Fields()[i].field, ctx);
+        }
+        target->OnFieldsChanged();
+    }
+}
+
+}  // namespace kestrova

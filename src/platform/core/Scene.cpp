@@ -1,0 +1,412 @@
+#include "platform/core/Scene.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "platform/core/Engine.h"
+
+namespace kestrova {
+
+namespace {
+const std::vector<GameObject*> kNoObjects;
+
+void CollectSubtree(GameObject& root, std::vector<GameObject*>& out) {
+    out.push_back(&root);
+    for (Transform* child : root.GetTransform().Children()) {
+        CollectSubtree(child->Owner(), out);
+    }
+}
+}  // namespace
+
+Scene::Scene(Engine& engine, Kind kind, std::string name, int buildIndex)
+    : engine_(&engine), kind_(kind), name_(std::move(name)), buildIndex_(buildIndex) {}
+
+Scene::~Scene() {
+    if (live_) {
+        // Every component hears OnDisable and OnDestroy before anything is freed, so callbacks may
+        // still look at their neighbours.
+        for (GameObject* root : Roots()) {
+            MarkForRemoval(*root);
+        }
+        ApplyRemovals();
+    }
+    live_ = false;
+    updateList_.clear();
+    lateUpdateList_.clear();
+    fixedUpdateList_.clear();
+    objects_.clear();
+}
+
+GameObject& Scene::CreateObject(std::string name, Transform* parent) {
+    auto object = std::unique_ptr<GameObject>(new GameObject(*this, std::move(name), engine_->NextObjectId()));
+    GameObject& ref = *object;
+    objects_.push_back(std::move(object));
+    IndexTag(ref);
+    if (parent) {
+        ref.GetTransform().SetParent(parent, false);
+    }
+    return ref;
+}
+
+void Scene::Activate() {
+    if (live_ || kind_ == Kind::kTemplates) {
+        return;
+    }
+    live_ = true;
+    // Awake may move objects to another scene or add new ones (which wake as they come), so walk
+    // a snapshot by handle.
+    std::vector<Ref<GameObject>> snapshot;
+    for (auto& object : objects_) {
+        snapshot.emplace_back(*object);
+    }
+    for (Ref<GameObject>& ref : snapshot) {
+        GameObject* object = ref.Get();
+        if (!object || !object->ActiveInHierarchy()) {
+            continue;
+        }
+        for (size_t c = 0; c < object->Components().size(); ++c) {
+            object->GetScene().WakeComponent(*object->Components()[c]);
+        }
+    }
+}
+
+void Scene::WakeSubtree(GameObject& root) {
+    if (!live_) {
+        return;
+    }
+    std::vector<GameObject*> subtree;
+    CollectSubtree(root, subtree);
+    for (GameObject* object : subtree) {
+        if (!object->ActiveInHierarchy()) {
+            continue;
+        }
+        for (size_t c = 0; c < object->Components().size(); ++c) {
+            WakeComponent(*object->Components()[c]);
+        }
+    }
+}
+
+void Scene::OnComponentAttached(Component& component) {
+    uint8_t bits = component.Callbacks();
+    if (bits & kCallsUpdate) {
+        updateList_.push_back(&component);
+    }
+    if (bits & kCallsLateUpdate) {
+        lateUpdateList_.push_back(&component);
+    }
+    if (bits & kCallsFixedUpdate) {
+        fixedUpdateList_.push_back(&component);
+    }
+    if (live_ && component.Owner().ActiveInHierarchy() && !engine_->IsBuilding()) {
+        WakeComponent(component);
+    }
+}
+
+void Scene::WakeComponent(Component& component) {
+    if (component.destroyPending_) {
+        return;
+    }
+    if (!component.awoken_) {
+        component.awoken_ = true;
+        component.Awake();
+    }
+    if (component.enabled_ && component.Owner().ActiveInHierarchy()) {
+        EnableComponent(component);
+    }
+}
+
+void Scene::EnableComponent(Component& component) {
+    if (component.enableApplied_) {
+        return;
+    }
+    component.enableApplied_ = true;
+    component.OnEnable();
+    if (!component.started_) {
+        component.Owner().GetScene().pendingStart_.emplace_back(component);
+    }
+}
+
+void Scene::DisableComponent(Component& component) {
+    if (!component.enableApplied_) {
+        return;
+    }
+    component.enableApplied_ = false;
+    component.OnDisable();
+}
+
+void Scene::OnActiveChanged(GameObject& object) {
+    if (object.ActiveInHierarchy()) {
+        IndexTag(object);
+    } else {
+        UnindexTag(object, object.Tag());
+    }
+    if (!live_ || engine_->IsBuilding()) {
+        return;
+    }
+    if (object.ActiveInHierarchy()) {
+        for (size_t c = 0; c < object.Components().size(); ++c) {
+            WakeComponent(*object.Components()[c]);
+        }
+        return;
+    }
+    for (auto& component : object.Components()) {
+        DisableComponent(*component);
+    }
+    engine_->Routines().StopAllOn(object);
+}
+
+void Scene::OnTagChanged(GameObject& object, const std::string& oldTag) {
+    if (!object.ActiveInHierarchy()) {
+        return;
+    }
+    UnindexTag(object, oldTag);
+    IndexTag(object);
+}
+
+void Scene::IndexTag(GameObject& object) {
+    if (kind_ == Kind::kTemplates || !object.ActiveInHierarchy()) {
+        return;
+    }
+    auto& list = tagIndex_[object.Tag()];
+    if (std::find(list.begin(), list.end(), &object) == list.end()) {
+        list.push_back(&object);
+    }
+}
+
+void Scene::UnindexTag(GameObject& object, const std::string& tag) {
+    auto it = tagIndex_.find(tag);
+    if (it != tagIndex_.end()) {
+        std::erase(it->second, &object);
+    }
+}
+
+GameObject* Scene::Find(std::string_view nameOrPath) const {
+    if (kind_ == Kind::kTemplates || nameOrPath.empty()) {
+        return nullptr;
+    }
+    size_t slash = nameOrPath.find('/');
+    if (slash == std::string_view::npos) {
+        for (auto& object : objects_) {
+            if (object->ActiveInHierarchy() && object->Name() == nameOrPath) {
+                return object.get();
+            }
+        }
+        return nullptr;
+    }
+    std::string_view rootName = nameOrPath.substr(0, slash);
+    for (auto& object : objects_) {
+        if (object->GetTransform().Parent() || object->Name() != rootName) {
+            continue;
+        }
+        Transform* found = object->GetTransform().Find(nameOrPath.substr(slash + 1));
+        if (found && found->Owner().ActiveInHierarchy()) {
+            return &found->Owner();
+        }
+    }
+    return nullptr;
+}
+
+GameObject* Scene::FindWithTag(std::string_view tag) const {
+    const auto& list = FindAllWithTag(tag);
+    return list.empty() ? nullptr : list.front();
+}
+
+const std::vector<GameObject*>& Scene::FindAllWithTag(std::string_view tag) const {
+    auto it = tagIndex_.find(tag);
+    return it == tagIndex_.end() ? kNoObjects : it->second;
+}
+
+std::vector<GameObject*> Scene::Roots() const {
+    std::vector<GameObject*> roots;
+    for (auto& object : objects_) {
+        if (!object->GetTransform().Parent()) {
+            roots.push_back(object.get());
+        }
+    }
+    return roots;
+}
+
+GameObject* Scene::FindById(int id) const {
+    for (auto& object : objects_) {
+        if (object->Id() == id) {
+            return object.get();
+        }
+    }
+    return nullptr;
+}
+
+void Scene::RunStarts() {
+    std::vector<Ref<Component>> pending;
+    pending.swap(pendingStart_);
+    for (Ref<Component>& ref : pending) {
+        Component* c = ref.Get();
+        // One left out (hidden, disabled) is queued again when it is next enabled.
+        if (!c || c->started_ || c->destroyPending_ || !c->enableApplied_) {
+            continue;
+        }
+        c->started_ = true;
+        c->Start();
+    }
+}
+
+namespace {
+template <class Fn>
+void Walk(const std::vector<Component*>& list, Fn fn) {
+    // Components added during the walk are appended; they are visited from the next frame on.
+    size_t count = list.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = list[i];
+        if (c->HasStarted() && c->Enabled() && c->Owner().ActiveInHierarchy()) {
+            fn(*c);
+        }
+    }
+}
+}  // namespace
+
+void Scene::RunFixedUpdate() {
+    Walk(fixedUpdateList_, [](Component& c) { c.FixedUpdate(); });
+}
+
+void Scene::RunUpdate() {
+    Walk(updateList_, [](Component& c) { c.Update(); });
+}
+
+void Scene::RunLateUpdate() {
+    Walk(lateUpdateList_, [](Component& c) { c.LateUpdate(); });
+}
+
+void Scene::MarkForRemoval(GameObject& object) {
+    if (object.destroyPending_) {
+        return;
+    }
+    object.destroyPending_ = true;
+    removeObjects_.emplace_back(object);
+}
+
+void Scene::MarkForRemoval(Component& component) {
+    if (component.destroyPending_ || &component == &component.Owner().GetTransform()) {
+        return;
+    }
+    removeComponents_.emplace_back(component);
+}
+
+bool Scene::ApplyRemovals() {
+    bool removed = false;
+    // Callbacks of removed components may ask for more removals; finish them in this frame.
+    while (!removeObjects_.empty() || !removeComponents_.empty()) {
+        std::vector<Ref<Component>> components;
+        components.swap(removeComponents_);
+        for (Ref<Component>& ref : components) {
+            Component* c = ref.Get();
+            if (!c || c->destroyPending_) {
+                continue;
+            }
+            if (live_) {
+                DisableComponent(*c);
+                if (c->awoken_) {
+                    c->OnDestroy();
+                }
+            }
+            engine_->Routines().StopAll(*c);
+            c->destroyPending_ = true;
+            ForgetComponent(*c);
+            auto& list = c->Owner().components_;
+            std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+            removed = true;
+        }
+        std::vector<Ref<GameObject>> objects;
+        objects.swap(removeObjects_);
+        for (Ref<GameObject>& ref : objects) {
+            if (GameObject* object = ref.Get()) {
+                DestroySubtree(*object);
+                removed = true;
+            }
+        }
+    }
+    return removed;
+}
+
+void Scene::DestroySubtree(GameObject& root) {
+    std::vector<GameObject*> subtree;
+    CollectSubtree(root, subtree);
+    if (live_) {
+        for (GameObject* object : subtree) {
+            if (object->ActiveInHierarchy()) {
+                for (auto& c : object->Components()) {
+                    DisableComponent(*c);
+                }
+            }
+            engine_->Routines().StopAllOn(*object);
+        }
+        for (GameObject* object : subtree) {
+            for (auto& c : object->Components()) {
+                if (c->awoken_ && !c->destroyPending_) {
+                    c->destroyPending_ = true;
+                    c->OnDestroy();
+                }
+            }
+        }
+    }
+    // OnDestroy may have re-parented or added children; collect again from what is there now.
+    subtree.clear();
+    CollectSubtree(root, subtree);
+    std::unordered_set<GameObject*> doomed(subtree.begin(), subtree.end());
+    for (GameObject* object : subtree) {
+        object->destroyPending_ = true;
+        UnindexTag(*object, object->Tag());
+        for (auto& c : object->Components()) {
+            c->destroyPending_ = true;
+        }
+    }
+    if (Transform* parent = root.GetTransform().Parent()) {
+        std::erase(parent->children_, &root.GetTransform());
+        root.GetTransform().parent_ = nullptr;
+    }
+    auto dead = [](Component* c) { return c->destroyPending_; };
+    std::erase_if(updateList_, dead);
+    std::erase_if(lateUpdateList_, dead);
+    std::erase_if(fixedUpdateList_, dead);
+    std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& p) { return doomed.count(p.get()) > 0; });
+}
+
+void Scene::ForgetComponent(Component& component) {
+    std::erase(updateList_, &component);
+    std::erase(lateUpdateList_, &component);
+    std::erase(fixedUpdateList_, &component);
+}
+
+void Scene::MoveTo(GameObject& root, Scene& target) {
+    if (&target == this) {
+        return;
+    }
+    std::vector<GameObject*> subtree;
+    CollectSubtree(root, subtree);
+    std::unordered_set<GameObject*> moving(subtree.begin(), subtree.end());
+    for (GameObject* object : subtree) {
+        UnindexTag(*object, object->Tag());
+        for (auto& c : object->Components()) {
+            ForgetComponent(*c);
+        }
+    }
+    auto split = std::stable_partition(objects_.begin(), objects_.end(), [&](const std::unique_ptr<GameObject>& p) {
+        return moving.count(p.get()) == 0;
+    });
+    for (auto it = split; it != objects_.end(); ++it) {
+        GameObject& object = **it;
+        object.scene_ = &target;
+        target.objects_.push_back(std::move(*it));
+        target.IndexTag(object);
+        for (auto& c : object.Components()) {
+            uint8_t bits = c->Callbacks();
+            if (bits & kCallsUpdate) target.updateList_.push_back(c.get());
+            if (bits & kCallsLateUpdate) target.lateUpdateList_.push_back(c.get());
+            if (bits & kCallsFixedUpdate) target.fixedUpdateList_.push_back(c.get());
+            if (c->enableApplied_ && !c->started_) {
+                target.pendingStart_.emplace_back(*c);
+            }
+        }
+    }
+    objects_.erase(split, objects_.end());
+}
+
+}  // namespace kestrova

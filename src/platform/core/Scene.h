@@ -1,0 +1,104 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/GameObject.h"
+
+namespace kestrova {
+
+class Engine;
+
+// Owns a set of scene objects and drives their components' lifecycle. Structural changes asked
+// for during a walk (removals) wait for the end of the frame; objects created during a walk are
+// visited from the next frame on.
+class Scene {
+public:
+    enum class Kind {
+        kLevel,       // a scene loaded by build index or path; replaced on scene change
+        kPersistent,  // objects kept across scene changes; never unloaded
+        kTemplates,   // template objects: never awake, never ticked, never found
+    };
+
+    Scene(Engine& engine, Kind kind, std::string name, int buildIndex = -1);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    Engine& GetEngine() const { return *engine_; }
+    Kind GetKind() const { return kind_; }
+    const std::string& Name() const { return name_; }
+    int BuildIndex() const { return buildIndex_; }
+    // Where the scene was loaded from (for messages); empty for scenes made in code.
+    const std::string& SourcePath() const { return sourcePath_; }
+    void SetSourcePath(std::string path) { sourcePath_ = std::move(path); }
+    // A live scene runs callbacks; a scene being built is not live until Activate.
+    bool IsLive() const { return live_; }
+
+    // Creates an active object (under `parent` when given). Its components are added afterwards.
+    GameObject& CreateObject(std::string name, Transform* parent = nullptr);
+    // Makes a scene built offline live: Awake and OnEnable of every active object, in order.
+    void Activate();
+    // Wakes a subtree that was built while the scene was live (a copy), in creation order.
+    void WakeSubtree(GameObject& root);
+
+    // Active object by name, or by a path "A/B/C" from a root; null when none.
+    GameObject* Find(std::string_view nameOrPath) const;
+    GameObject* FindWithTag(std::string_view tag) const;
+    // Active objects carrying `tag`, in the order they became active.
+    const std::vector<GameObject*>& FindAllWithTag(std::string_view tag) const;
+    std::vector<GameObject*> Roots() const;
+    const std::vector<std::unique_ptr<GameObject>>& Objects() const { return objects_; }
+    GameObject* FindById(int id) const;
+
+    // Frame phases (Engine only).
+    void RunStarts();
+    void RunFixedUpdate();
+    void RunUpdate();
+    void RunLateUpdate();
+    // Removes what was asked for this frame; returns whether anything was removed.
+    bool ApplyRemovals();
+
+    void MarkForRemoval(GameObject& object);
+    void MarkForRemoval(Component& component);
+    // Moves a root object and its subtree into `target`, keeping every handle valid.
+    void MoveTo(GameObject& root, Scene& target);
+
+private:
+    friend class GameObject;
+    friend class Component;
+    friend class Transform;
+
+    void OnComponentAttached(Component& component);
+    void OnActiveChanged(GameObject& object);
+    void OnTagChanged(GameObject& object, const std::string& oldTag);
+    void WakeComponent(Component& component);
+    void EnableComponent(Component& component);
+    void DisableComponent(Component& component);
+    void IndexTag(GameObject& object);
+    void UnindexTag(GameObject& object, const std::string& tag);
+    void Detach(GameObject& object);
+    void DestroySubtree(GameObject& root);
+    void ForgetComponent(Component& component);
+
+    Engine* engine_;
+    Kind kind_;
+    std::string name_;
+    int buildIndex_;
+    std::string sourcePath_;
+    bool live_ = false;
+
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Component*> updateList_;
+    std::vector<Component*> lateUpdateList_;
+    std::vector<Component*> fixedUpdateList_;
+    std::vector<Ref<Component>> pendingStart_;
+    std::vector<Ref<GameObject>> removeObjects_;
+    std::vector<Ref<Component>> removeComponents_;
+    std::map<std::string, std::vector<GameObject*>, std::less<>> tagIndex_;
+};
+
+}  // namespace kestrova

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/math/Quat.h"
+#include "platform/math/Vec3.h"
+
+namespace kestrova {
+
+// Placement of a scene object: local position, rotation and scale relative to its parent.
+// Every GameObject has exactly one, created with it. World values are cached and recomputed
+// lazily after a change of this transform or of any ancestor.
+class Transform final : public Component {
+    KESTROVA_COMPONENT(Transform)
+
+public:
+    void Reflect(Reflector& r) override;
+    void OnFieldsChanged() override;
+
+    Vec3 LocalPosition() const { return localPosition_; }
+    Quat LocalRotation() const { return localRotation_; }
+    Vec3 LocalScale() const { return localScale_; }
+    Vec3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
+    void SetLocalPosition(Vec3 p);
+    void SetLocalRotation(Quat q);
+    void SetLocalEulerAngles(Vec3 degrees) { SetLocalRotation(Quat::Euler(degrees)); }
+    void SetLocalScale(Vec3 s);
+
+    Vec3 Position() const;
+    Quat Rotation() const;
+    Vec3 EulerAngles() const { return Rotation().EulerAngles(); }
+    // Product of the scales up the hierarchy (exact for uniform scales).
+    Vec3 LossyScale() const;
+    void SetPosition(Vec3 p);
+    void SetRotation(Quat q);
+    void SetEulerAngles(Vec3 degrees) { SetRotation(Quat::Euler(degrees)); }
+    void SetPositionAndRotation(Vec3 p, Quat q);
+
+    Vec3 Forward() const { return Rotation() * Vec3::Forward(); }
+    Vec3 Right() const { return Rotation() * Vec3::Right(); }
+    Vec3 Up() const { return Rotation() * Vec3::Up(); }
+
+    // Turns the forward axis towards a world point; nothing happens when the point is here.
+    void LookAt(Vec3 worldTarget, Vec3 worldUp = Vec3::Up());
+    void LookAt(const Transform& target, Vec3 worldUp = Vec3::Up()) { LookAt(target.Position(), worldUp); }
+    // Rotates by Euler angles about the local axes (world axes when `world` is true).
+    void Rotate(Vec3 eulerDegrees, bool world = false);
+    void RotateAround(Vec3 worldPoint, Vec3 axis, float degrees);
+    void Translate(Vec3 delta, bool world = false);
+
+    Vec3 TransformPoint(Vec3 local) const;
+    Vec3 InverseTransformPoint(Vec3 world) const;
+    Vec3 TransformDirection(Vec3 local) const { return Rotation() * local; }
+    Vec3 InverseTransformDirection(Vec3 world) const { return Rotation().Inverse() * world; }
+
+    Transform* Parent() const { return parent_; }
+    // Re-parents; with worldPositionStays the world placement is kept, else the local one.
+    // A null parent makes this a root. A parent in another scene moves the object to that scene.
+    // Refuses (and returns false) to make an object its own ancestor.
+    bool SetParent(Transform* parent, bool worldPositionStays = true);
+    size_t ChildCount() const { return children_.size(); }
+    Transform* GetChild(size_t index) const { return index < children_.size() ? children_[index] : nullptr; }
+    const std::vector<Transform*>& Children() const { return children_; }
+    // Direct child by name, inactive children included; "a/b" walks down several levels.
+    Transform* Find(std::string_view path) const;
+    bool IsChildOf(const Transform& ancestor) const;
+
+private:
+    friend class GameObject;
+    friend class Scene;
+
+    void MarkDirty();
+    void UpdateWorld() const;
+
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    Vec3 localPosition_;
+    Quat localRotation_;
+    Vec3 localScale_ = Vec3::One();
+
+    mutable bool dirty_ = true;
+    mutable Vec3 worldPosition_;
+    mutable Quat worldRotation_;
+    mutable Vec3 worldScale_ = Vec3::One();
+};
+
+}  // namespace kestrova

@@ -1,0 +1,168 @@
+#include "platform/math/Quat.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/math/MathUtil.h"
+
+namespace kestrova {
+
+namespace {
+
+constexpr float kEpsilon = 1e-6f;
+
+// Row-major 3x3 rotation matrix of a unit quaternion.
+struct Basis {
+    float m[3][3];
+};
+
+Basis ToBasis(Quat q) {
+    float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
+    float xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z;
+    float wx = q.w * q.x, wy = q.w * q.y, wz = q.w * q.z;
+    return {{{1 - 2 * (yy + zz), 2 * (xy - wz), 2 * (xz + wy)},
+             {2 * (xy + wz), 1 - 2 * (xx + zz), 2 * (yz - wx)},
+             {2 * (xz - wy), 2 * (yz + wx), 1 - 2 * (xx + yy)}}};
+}
+
+// Quaternion of an orthonormal basis given by its columns.
+Quat FromColumns(Vec3 c0, Vec3 c1, Vec3 c2) {
+    float m00 = c0.x, m01 = c1.x, m02 = c2.x;
+    float m10 = c0.y, m11 = c1.y, m12 = c2.y;
+    float m20 = c0.z, m21 = c1.z, m22 = c2.z;
+    float trace = m00 + m11 + m22;
+    Quat q;
+    if (trace > 0) {
+        float s = std::sqrt(trace + 1.0f) * 2;
+        q = {(m21 - m12) / s, (m02 - m20) / s, (m10 - m01) / s, 0.25f * s};
+    } else if (m00 > m11 && m00 > m22) {
+        float s = std::sqrt(1.0f + m00 - m11 - m22) * 2;
+        q = {0.25f * s, (m01 + m10) / s, (m02 + m20) / s, (m21 - m12) / s};
+    } else if (m11 > m22) {
+        float s = std::sqrt(1.0f + m11 - m00 - m22) * 2;
+        q = {(m01 + m10) / s, 0.25f * s, (m12 + m21) / s, (m02 - m20) / s};
+    } else {
+        float s = std::sqrt(1.0f + m22 - m00 - m11) * 2;
+        q = {(m02 + m20) / s, (m12 + m21) / s, 0.25f * s, (m10 - m01) / s};
+    }
+    return q.Normalized();
+}
+
+float WrapDegrees(float degrees) {
+    float r = Repeat(degrees, 360.0f);
+    // Values a hair below 360 come from rounding; read them as 0.
+    return r > 360.0f - 1e-4f ? 0.0f : r;
+}
+
+}  // namespace
+
+Quat Quat::AngleAxis(float degrees, Vec3 axis) {
+    Vec3 n = axis.Normalized();
+    if (n.LengthSquared() < kEpsilon) {
+        return Identity();
+    }
+    float half = degrees * kDegToRad * 0.5f;
+    float s = std::sin(half);
+    return {n.x * s, n.y * s, n.z * s, std::cos(half)};
+}
+
+Quat Quat::Euler(float xDegrees, float yDegrees, float zDegrees) {
+    return AngleAxis(yDegrees, Vec3::Up()) * AngleAxis(xDegrees, Vec3::Right()) *
+           AngleAxis(zDegrees, Vec3::Forward());
+}
+
+Quat Quat::LookRotation(Vec3 forward, Vec3 up) {
+    Vec3 f = forward.Normalized();
+    if (f.LengthSquared() < kEpsilon) {
+        return Identity();
+    }
+    Vec3 r = Vec3::Cross(up, f).Normalized();
+    if (r.LengthSquared() < kEpsilon) {
+        // Looking along `up`: keep the turn about the forward axis as small as possible.
+        return FromToRotation(Vec3::Forward(), f);
+    }
+    Vec3 u = Vec3::Cross(f, r);
+    return FromColumns(r, u, f);
+}
+
+Quat Quat::FromToRotation(Vec3 from, Vec3 to) {
+    Vec3 a = from.Normalized();
+    Vec3 b = to.Normalized();
+    if (a.LengthSquared() < kEpsilon || b.LengthSquared() < kEpsilon) {
+        return Identity();
+    }
+    float cosine = std::clamp(Vec3::Dot(a, b), -1.0f, 1.0f);
+    if (cosine > 1.0f - kEpsilon) {
+        return Identity();
+    }
+    Vec3 axis = Vec3::Cross(a, b);
+    if (axis.LengthSquared() < kEpsilon) {
+        axis = Vec3::Cross(a, Vec3::Right());
+        if (axis.LengthSquared() < kEpsilon) {
+            axis = Vec3::Cross(a, Vec3::Up());
+        }
+    }
+    return AngleAxis(std::acos(cosine) * kRadToDeg, axis);
+}
+
+Quat Quat::Slerp(Quat a, Quat b, float t) {
+    t = Clamp01(t);
+    float cosine = Dot(a, b);
+    if (cosine < 0) {
+        b = {-b.x, -b.y, -b.z, -b.w};
+        cosine = -cosine;
+    }
+    if (cosine > 1.0f - 1e-5f) {
+        Quat q{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t};
+        return q.Normalized();
+    }
+    float theta = std::acos(cosine);
+    float sa = std::sin((1 - t) * theta) / std::sin(theta);
+    float sb = std::sin(t * theta) / std::sin(theta);
+    return Quat{a.x * sa + b.x * sb, a.y * sa + b.y * sb, a.z * sa + b.z * sb, a.w * sa + b.w * sb}.Normalized();
+}
+
+float Quat::Angle(Quat a, Quat b) {
+    float d = std::min(std::fabs(Dot(a.Normalized(), b.Normalized())), 1.0f);
+    return d > 1.0f - kEpsilon ? 0.0f : 2.0f * std::acos(d) * kRadToDeg;
+}
+
+Quat Quat::RotateTowards(Quat a, Quat b, float maxDegrees) {
+    float angle = Angle(a, b);
+    if (angle < kEpsilon) {
+        return b;
+    }
+    return Slerp(a, b, std::min(1.0f, maxDegrees / angle));
+}
+
+Vec3 Quat::EulerAngles() const {
+    Basis b = ToBasis(Normalized());
+    float sinX = std::clamp(-b.m[1][2], -1.0f, 1.0f);
+    float ex = std::asin(sinX);
+    float ey, ez;
+    if (std::fabs(sinX) < 0.99999f) {
+        ey = std::atan2(b.m[0][2], b.m[2][2]);
+        ez = std::atan2(b.m[1][0], b.m[1][1]);
+    } else {
+        // Looking straight up or down: the z turn folds into the y turn.
+        ey = std::atan2(-b.m[2][0], b.m[0][0]);
+        ez = 0;
+    }
+    return {WrapDegrees(ex * kRadToDeg), WrapDegrees(ey * kRadToDeg), WrapDegrees(ez * kRadToDeg)};
+}
+
+Quat Quat::Normalized() const {
+    float len = std::sqrt(x * x + y * y + z * z + w * w);
+    if (len < kEpsilon) {
+        return Identity();
+    }
+    return {x / len, y / len, z / len, w / len};
+}
+
+Vec3 Quat::operator*(Vec3 v) const {
+    Vec3 u{x, y, z};
+    Vec3 t = Vec3::Cross(u, v) * 2.0f;
+    return v + t * w + Vec3::Cross(u, t);
+}
+
+}  // namespace kestrova
