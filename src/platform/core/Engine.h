@@ -17,6 +17,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/RoutineRunner.h"
 #include "platform/core/Scheduler.h"
+#include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/math/Quat.h"
@@ -51,6 +52,7 @@ public:
     TypeRegistry& Types() { return types_; }
     AssetStore& Assets() { return assets_; }
     LayerTable& Layers() { return layers_; }
+    Screen& GetScreen() { return screen_; }
     SceneManager& Scenes() { return *scenes_; }
     TemplateStore& Templates() { return *templates_; }
 
@@ -110,6 +112,7 @@ private:
     Log log_;
     TypeRegistry types_;
     LayerTable layers_;
+    Screen screen_;
     Scheduler scheduler_;
     RoutineRunner routines_;
     AssetStore assets_;
