@@ -6,7 +6,9 @@ void AssetStore::RegisterLoader(std::string_view kind, Loader loader) {
     loaders_[std::string(kind)] = std::move(loader);
 }
 
-bool AssetStore::HasLoader(std::string_view kind) const { return loaders_.find(kind) != loaders_.end(); }
+bool AssetStore::HasLoader(std::string_view kind) const {
+    return loaders_.find(kind) != loaders_.end();
+}
 
 Asset* AssetStore::Get(std::string_view kind, std::string_view name, std::string& error) {
     auto key = std::make_pair(std::string(kind), std::string(name));

@@ -6,11 +6,17 @@
 
 namespace kestrova {
 
-Transform& Component::GetTransform() const { return owner_->GetTransform(); }
+Transform& Component::GetTransform() const {
+    return owner_->GetTransform();
+}
 
-Engine& Component::GetEngine() const { return owner_->GetEngine(); }
+Engine& Component::GetEngine() const {
+    return owner_->GetEngine();
+}
 
-bool Component::IsActiveAndEnabled() const { return enabled_ && owner_->ActiveInHierarchy(); }
+bool Component::IsActiveAndEnabled() const {
+    return enabled_ && owner_->ActiveInHierarchy();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) {

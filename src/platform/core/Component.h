@@ -23,10 +23,12 @@ enum CallbackBits : uint8_t {
 };
 
 // Declares the registered type name of a component class. Put it in the class body.
-#define KESTROVA_COMPONENT(Type)                                   \
-public:                                                            \
-    static constexpr std::string_view kTypeName = #Type;           \
-    std::string_view TypeName() const override { return kTypeName; }
+#define KESTROVA_COMPONENT(Type)                         \
+public:                                                  \
+    static constexpr std::string_view kTypeName = #Type; \
+    std::string_view TypeName() const override {         \
+        return kTypeName;                                \
+    }
 
 // Behaviour attached to a scene object. The owning GameObject creates and destroys it.
 //

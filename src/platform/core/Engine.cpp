@@ -118,7 +118,9 @@ void Engine::Destroy(GameObject& object, float delay) {
         delay);
 }
 
-void Engine::Destroy(Component& component) { component.Owner().GetScene().MarkForRemoval(component); }
+void Engine::Destroy(Component& component) {
+    component.Owner().GetScene().MarkForRemoval(component);
+}
 
 void Engine::KeepObjectAcrossScenes(GameObject& object) {
     if (object.GetTransform().Parent()) {

@@ -4,7 +4,8 @@
 
 namespace kestrova {
 
-GameObject::GameObject(Scene& scene, std::string name, int id) : scene_(&scene), name_(std::move(name)), id_(id) {
+GameObject::GameObject(Scene& scene, std::string name, int id)
+    : scene_(&scene), name_(std::move(name)), id_(id) {
     Attach(std::make_unique<Transform>(), CallbacksOf<Transform>());
 }
 
@@ -15,7 +16,9 @@ GameObject::~GameObject() {
     }
 }
 
-Engine& GameObject::GetEngine() const { return scene_->GetEngine(); }
+Engine& GameObject::GetEngine() const {
+    return scene_->GetEngine();
+}
 
 void GameObject::SetTag(std::string tag) {
     if (tag == tag_) {

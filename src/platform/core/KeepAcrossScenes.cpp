@@ -5,6 +5,8 @@
 
 namespace kestrova {
 
-void KeepAcrossScenes::Awake() { GetEngine().KeepObjectAcrossScenes(Owner()); }
+void KeepAcrossScenes::Awake() {
+    GetEngine().KeepObjectAcrossScenes(Owner());
+}
 
 }  // namespace kestrova

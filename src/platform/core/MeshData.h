@@ -22,7 +22,9 @@ public:
     std::vector<Vec3> positions;
     std::vector<Vec3> normals;  // empty, or one per position
     std::vector<Vec2> uvs;      // empty, or one per position
-    std::vector<uint32_t> indices;  // three per triangle, counter-clockwise seen from outside
+    // Three per triangle, clockwise seen from outside in our left-handed space, so the outward
+    // normal is Cross(b - a, c - a).
+    std::vector<uint32_t> indices;
     uint64_t version = 1;
 
     size_t TriangleCount() const { return indices.size() / 3; }

@@ -76,7 +76,8 @@ GameObject* ObjectPath::ResolveUnder(GameObject& root, std::string_view path, st
     while (!rest.empty()) {
         size_t next = rest.find('/');
         Segment segment;
-        if (!ParseSegment(rest.substr(0, next), segment) || !(current = Pick(ChildrenOf(*current), segment))) {
+        if (!ParseSegment(rest.substr(0, next), segment) ||
+            !(current = Pick(ChildrenOf(*current), segment))) {
             error = "no object at \"" + std::string(path) + "\"";
             return nullptr;
         }
@@ -85,7 +86,8 @@ GameObject* ObjectPath::ResolveUnder(GameObject& root, std::string_view path, st
     return current;
 }
 
-GameObject* ObjectPath::Resolve(const std::vector<const Scene*>& scenes, std::string_view path, std::string& error) {
+GameObject* ObjectPath::Resolve(const std::vector<const Scene*>& scenes, std::string_view path,
+                                std::string& error) {
     if (path.empty()) {
         error = "empty object path";
         return nullptr;

@@ -15,7 +15,8 @@ class Scene;
 class ObjectPath {
 public:
     // Searches the roots of `scenes` in order; null with `error` set when nothing matches.
-    static GameObject* Resolve(const std::vector<const Scene*>& scenes, std::string_view path, std::string& error);
+    static GameObject* Resolve(const std::vector<const Scene*>& scenes, std::string_view path,
+                               std::string& error);
     // Resolves a path whose first segment names `root` itself (paths inside one template).
     static GameObject* ResolveUnder(GameObject& root, std::string_view path, std::string& error);
     // The path that resolves back to `object` (#k only where siblings share a name).

@@ -18,8 +18,7 @@ public:
     Ref(T* target) : handle_(target ? static_cast<const Object*>(target)->Handle() : ObjectHandle{}) {}
     Ref(T& target) : Ref(&target) {}
     template <class U>
-        requires std::derived_from<U, T>
-    Ref(const Ref<U>& other) : Ref(other.Get()) {}
+    requires std::derived_from<U, T> Ref(const Ref<U>& other) : Ref(other.Get()) {}
 
     T* Get() const { return static_cast<T*>(ObjectRegistry::Resolve(handle_)); }
     T* operator->() const {

@@ -89,7 +89,8 @@ public:
 private:
     template <class C, class R, class... A, class Fn>
     static Invoke MakeInvoke(Fn fn) {
-        return [fn](Component& self, const Json& args, ReflectContext& ctx, CallResult& out, std::string& error) {
+        return [fn](Component& self, const Json& args, ReflectContext& ctx, CallResult& out,
+                    std::string& error) {
             if (!args.is_array() || args.size() != sizeof...(A)) {
                 error = "expects " + std::to_string(sizeof...(A)) + " argument(s)";
                 return false;

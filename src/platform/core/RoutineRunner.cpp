@@ -65,7 +65,8 @@ void RoutineRunner::Tick(double gameTime, uint64_t frame) {
             e.stopped = true;
             continue;
         }
-        bool due = e.routine.Waiting() == Routine::Wait::kFrame ? frame > e.startFrame : gameTime >= e.resumeAt;
+        bool due =
+            e.routine.Waiting() == Routine::Wait::kFrame ? frame > e.startFrame : gameTime >= e.resumeAt;
         if (!due) {
             continue;
         }
@@ -94,9 +95,8 @@ void RoutineRunner::Compact() {
 }
 
 size_t RoutineRunner::RunningCount() const {
-    return static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) {
-        return !e.stopped && e.owner;
-    }));
+    return static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(),
+                                             [](const Entry& e) { return !e.stopped && e.owner; }));
 }
 
 }  // namespace kestrova

@@ -38,7 +38,8 @@ Scene::~Scene() {
 }
 
 GameObject& Scene::CreateObject(std::string name, Transform* parent) {
-    auto object = std::unique_ptr<GameObject>(new GameObject(*this, std::move(name), engine_->NextObjectId()));
+    auto object =
+        std::unique_ptr<GameObject>(new GameObject(*this, std::move(name), engine_->NextObjectId()));
     GameObject& ref = *object;
     objects_.push_back(std::move(object));
     IndexTag(ref);
@@ -388,9 +389,9 @@ void Scene::MoveTo(GameObject& root, Scene& target) {
             ForgetComponent(*c);
         }
     }
-    auto split = std::stable_partition(objects_.begin(), objects_.end(), [&](const std::unique_ptr<GameObject>& p) {
-        return moving.count(p.get()) == 0;
-    });
+    auto split = std::stable_partition(
+        objects_.begin(), objects_.end(),
+        [&](const std::unique_ptr<GameObject>& p) { return moving.count(p.get()) == 0; });
     for (auto it = split; it != objects_.end(); ++it) {
         GameObject& object = **it;
         object.scene_ = &target;
@@ -398,9 +399,12 @@ void Scene::MoveTo(GameObject& root, Scene& target) {
         target.IndexTag(object);
         for (auto& c : object.Components()) {
             uint8_t bits = c->Callbacks();
-            if (bits & kCallsUpdate) target.updateList_.push_back(c.get());
-            if (bits & kCallsLateUpdate) target.lateUpdateList_.push_back(c.get());
-            if (bits & kCallsFixedUpdate) target.fixedUpdateList_.push_back(c.get());
+            if (bits & kCallsUpdate)
+                target.updateList_.push_back(c.get());
+            if (bits & kCallsLateUpdate)
+                target.lateUpdateList_.push_back(c.get());
+            if (bits & kCallsFixedUpdate)
+                target.fixedUpdateList_.push_back(c.get());
             if (c->enableApplied_ && !c->started_) {
                 target.pendingStart_.emplace_back(*c);
             }

@@ -11,7 +11,7 @@ namespace kestrova {
 
 namespace {
 
-const char* const kObjectKeys[] = {"name", "tag", "layer", "active", "position", "rotation",
+const char* const kObjectKeys[] = {"name",  "tag",        "layer",    "active",   "position", "rotation",
                                    "scale", "components", "children", "template", "fields"};
 
 bool IsObjectKey(const std::string& key) {
@@ -23,7 +23,9 @@ bool IsObjectKey(const std::string& key) {
     return false;
 }
 
-std::string Quote(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string Quote(std::string_view text) {
+    return "\"" + std::string(text) + "\"";
+}
 
 }  // namespace
 
@@ -121,10 +123,11 @@ GameObject* SceneLoader::BuildTemplate(const Json& doc, const std::string& file,
     return nullptr;
 }
 
-bool SceneLoader::BuildObject(const Json& spec, Scene& scene, Transform* parent, const std::string& parentPath,
-                              GameObject** made) {
+bool SceneLoader::BuildObject(const Json& spec, Scene& scene, Transform* parent,
+                              const std::string& parentPath, GameObject** made) {
     if (!spec.is_object()) {
-        return Fail("under " + Quote(parentPath.empty() ? "(scene)" : parentPath) + ": an object must be a JSON object");
+        return Fail("under " + Quote(parentPath.empty() ? "(scene)" : parentPath) +
+                    ": an object must be a JSON object");
     }
     bool isTemplate = spec.contains("template");
     std::string name;
@@ -145,7 +148,8 @@ bool SceneLoader::BuildObject(const Json& spec, Scene& scene, Transform* parent,
     GameObject* object = nullptr;
     if (isTemplate) {
         if (spec.contains("components") || spec.contains("children")) {
-            return Fail("object " + Quote(path) + ": a placed template takes \"fields\", not components or children");
+            return Fail("object " + Quote(path) +
+                        ": a placed template takes \"fields\", not components or children");
         }
         std::string error;
         GameObject* source = engine_.Templates().Get(spec["template"].get<std::string>(), error);
@@ -277,7 +281,8 @@ bool SceneLoader::AddComponents(const Json& list, GameObject& object, const std:
 bool SceneLoader::ApplyFields(LoadContext& ctx) {
     for (const PendingFields& pending : fields_) {
         Reflector r = Reflector::Of(*pending.component);
-        std::string where = "object " + Quote(pending.objectPath) + ", component " + Quote(pending.component->TypeName());
+        std::string where =
+            "object " + Quote(pending.objectPath) + ", component " + Quote(pending.component->TypeName());
         for (auto& [key, value] : pending.spec->items()) {
             if (key == "type" || key == "enabled") {
                 continue;
@@ -296,8 +301,9 @@ bool SceneLoader::ApplyFields(LoadContext& ctx) {
     for (const PendingOverride& pending : overrides_) {
         for (auto& [key, value] : pending.fields->items()) {
             size_t fieldDot = key.rfind('.');
-            size_t componentDot = fieldDot == std::string::npos || fieldDot == 0 ? std::string::npos
-                                                                                 : key.rfind('.', fieldDot - 1);
+            size_t componentDot = fieldDot == std::string::npos || fieldDot == 0
+                                      ? std::string::npos
+                                      : key.rfind('.', fieldDot - 1);
             if (fieldDot == std::string::npos) {
                 return Fail("object " + Quote(pending.objectPath) + ", override " + Quote(key) +
                             ": expected \"[Child/Path.]Component.field\"");
@@ -314,14 +320,16 @@ bool SceneLoader::ApplyFields(LoadContext& ctx) {
                 }
                 target = &found->Owner();
             }
-            std::string targetPath = childPath.empty() ? pending.objectPath : pending.objectPath + "/" + childPath;
+            std::string targetPath =
+                childPath.empty() ? pending.objectPath : pending.objectPath + "/" + childPath;
             Component* component = target->GetComponent(componentName);
             if (!component) {
-                return Fail("object " + Quote(targetPath) + ", component " + Quote(componentName) + ": no such component");
+                return Fail("object " + Quote(targetPath) + ", component " + Quote(componentName) +
+                            ": no such component");
             }
             Reflector r = Reflector::Of(*component);
-            std::string where = "object " + Quote(targetPath) + ", component " + Quote(componentName) + ", field " +
-                                Quote(fieldName) + ": ";
+            std::string where = "object " + Quote(targetPath) + ", component " + Quote(componentName) +
+                                ", field " + Quote(fieldName) + ": ";
             const Reflector::FieldEntry* field = r.FindField(fieldName);
             if (!field) {
                 return Fail(where + "no such field");

@@ -32,7 +32,8 @@ public:
     explicit SceneLoader(Engine& engine) : engine_(engine) {}
 
     // A scene that is not live yet; null with `error` set.
-    std::unique_ptr<Scene> BuildScene(const Json& doc, const std::string& file, int buildIndex, std::string& error);
+    std::unique_ptr<Scene> BuildScene(const Json& doc, const std::string& file, int buildIndex,
+                                      std::string& error);
     // One template tree in the template scene; null with `error` set (nothing is left behind).
     // `onRoot` hears of the root as soon as it exists, so the template's own fields can refer to it.
     GameObject* BuildTemplate(const Json& doc, const std::string& file, Scene& templates,

@@ -31,13 +31,15 @@ bool SceneManager::LoadBuildList(std::string& error) {
         return false;
     }
     if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array()) {
-        error = (engine_.Config().contentDir / "build.json").string() + ": expected {\"scenes\": [file, ...]}";
+        error =
+            (engine_.Config().contentDir / "build.json").string() + ": expected {\"scenes\": [file, ...]}";
         return false;
     }
     std::vector<std::string> list;
     for (const Json& entry : doc["scenes"]) {
         if (!entry.is_string()) {
-            error = (engine_.Config().contentDir / "build.json").string() + ": every scene entry is a file name";
+            error =
+                (engine_.Config().contentDir / "build.json").string() + ": every scene entry is a file name";
             return false;
         }
         list.push_back(entry.get<std::string>());
@@ -46,7 +48,9 @@ bool SceneManager::LoadBuildList(std::string& error) {
     return true;
 }
 
-int SceneManager::CurrentIndex() const { return active_->BuildIndex(); }
+int SceneManager::CurrentIndex() const {
+    return active_->BuildIndex();
+}
 
 bool SceneManager::FileOfIndex(int buildIndex, std::filesystem::path& file, std::string& error) const {
     if (buildIndex < 0 || buildIndex >= SceneCount()) {

@@ -71,7 +71,8 @@ public:
 
 private:
     bool FileOfIndex(int buildIndex, std::filesystem::path& file, std::string& error) const;
-    std::unique_ptr<Scene> Build(const Json& doc, const std::string& file, int buildIndex, std::string& error);
+    std::unique_ptr<Scene> Build(const Json& doc, const std::string& file, int buildIndex,
+                                 std::string& error);
 
     Engine& engine_;
     std::vector<std::string> buildList_;

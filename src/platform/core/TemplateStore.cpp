@@ -33,8 +33,8 @@ GameObject* TemplateStore::Get(std::string_view name, std::string& error) {
     std::string key(name);
     building_[key] = nullptr;
     SceneLoader loader(engine_);
-    GameObject* root =
-        loader.BuildTemplate(doc, file.string(), *scene_, [&](GameObject* made) { building_[key] = made; }, error);
+    GameObject* root = loader.BuildTemplate(
+        doc, file.string(), *scene_, [&](GameObject* made) { building_[key] = made; }, error);
     building_.erase(key);
     if (root) {
         loaded_[std::string(name)] = root;

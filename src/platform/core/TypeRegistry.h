@@ -22,8 +22,8 @@ public:
 
     template <class T>
     void Register() {
-        entries_[std::string(T::kTypeName)] = Entry{T::kTypeName, [] { return std::make_unique<T>(); },
-                                                    CallbacksOf<T>()};
+        entries_[std::string(T::kTypeName)] =
+            Entry{T::kTypeName, [] { return std::make_unique<T>(); }, CallbacksOf<T>()};
     }
     const Entry* Find(std::string_view name) const {
         auto it = entries_.find(name);

@@ -33,7 +33,9 @@ Mat4 Mat4::Rotation(Quat q) {
     return r;
 }
 
-Mat4 Mat4::TRS(Vec3 t, Quat r, Vec3 s) { return Translation(t) * Rotation(r) * Scale(s); }
+Mat4 Mat4::TRS(Vec3 t, Quat r, Vec3 s) {
+    return Translation(t) * Rotation(r) * Scale(s);
+}
 
 Mat4 Mat4::View(Vec3 position, Quat rotation) {
     Mat4 flipZ = Scale({1, 1, -1});
@@ -84,7 +86,8 @@ Vec3 Mat4::TransformPoint(Vec3 p) const {
 }
 
 Vec3 Mat4::TransformVector(Vec3 v) const {
-    return {At(0, 0) * v.x + At(0, 1) * v.y + At(0, 2) * v.z, At(1, 0) * v.x + At(1, 1) * v.y + At(1, 2) * v.z,
+    return {At(0, 0) * v.x + At(0, 1) * v.y + At(0, 2) * v.z,
+            At(1, 0) * v.x + At(1, 1) * v.y + At(1, 2) * v.z,
             At(2, 0) * v.x + At(2, 1) * v.y + At(2, 2) * v.z};
 }
 

@@ -56,6 +56,8 @@ struct Vec3 {
     static Vec3 ProjectOnPlane(Vec3 v, Vec3 planeNormal);
 };
 
-constexpr Vec3 operator*(float s, Vec3 v) { return v * s; }
+constexpr Vec3 operator*(float s, Vec3 v) {
+    return v * s;
+}
 
 }  // namespace kestrova
