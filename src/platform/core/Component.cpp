@@ -14,6 +14,24 @@ Engine& Component::GetEngine() const {
     return owner_->GetEngine();
 }
 
+uint64_t Component::StartRoutine(Routine routine) {
+    Engine& engine = GetEngine();
+    if (!owner_->ActiveInHierarchy()) {
+        engine.GetLog().Warning("a routine cannot start on the hidden object \"" + owner_->Name() + "\"");
+        return 0;
+    }
+    return engine.Routines().Start(*this, std::move(routine), engine.GetTime().GameTime(),
+                                   engine.GetTime().FrameCount());
+}
+
+void Component::StopRoutine(uint64_t id) {
+    GetEngine().Routines().Stop(id);
+}
+
+void Component::StopAllRoutines() {
+    GetEngine().Routines().StopAll(*this);
+}
+
 bool Component::IsActiveAndEnabled() const {
     return enabled_ && owner_->ActiveInHierarchy();
 }

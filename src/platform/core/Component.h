@@ -6,6 +6,7 @@
 
 #include "platform/core/ObjectRegistry.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Routine.h"
 
 namespace kestrova {
 
@@ -75,6 +76,12 @@ public:
     // Enabled, and its object is active in the hierarchy.
     bool IsActiveAndEnabled() const;
     bool HasStarted() const { return started_; }
+
+    // Starts a waiting routine owned by this component; it runs to its first wait at once. Refused
+    // (0, with a warning) while the object is hidden, since hiding stops routines.
+    uint64_t StartRoutine(Routine routine);
+    void StopRoutine(uint64_t id);
+    void StopAllRoutines();
     bool IsBeingDestroyed() const { return destroyPending_; }
     uint8_t Callbacks() const { return callbacks_; }
 

@@ -132,4 +132,9 @@ private:
     std::vector<MethodEntry> methods_;
 };
 
+// Starts the waiting routine that `component` registered under `name`, with JSON arguments
+// (for example [0.2]); 0 with `error` set when there is no such routine or the arguments do not fit.
+uint64_t StartRoutineByName(Component& component, std::string_view name, const Json& args,
+                            std::string& error);
+
 }  // namespace kestrova

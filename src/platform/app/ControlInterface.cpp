@@ -1,0 +1,134 @@
+#include "platform/app/ControlInterface.h"
+
+#include "platform/app/ControlPath.h"
+#include "platform/core/Engine.h"
+#include "platform/core/ObjectPath.h"
+#include "platform/core/Reflector.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
+
+namespace kestrova {
+
+namespace {
+
+// Commands whose layers have not registered them yet answer this instead of "unknown command".
+const char* const kLayerCommands[][2] = {
+    {"tap", "input"},
+    {"pointer", "input"},
+    {"tapObject", "input"},
+    {"click", "user interface"},
+    {"press", "user interface"},
+    {"release", "user interface"},
+    {"drag", "user interface"},
+    {"screenshot", "renderer"},
+};
+
+Json ObjectList(const std::vector<GameObject*>& objects) {
+    Json list = Json::array();
+    for (GameObject* object : objects) {
+        list.push_back({{"path", ObjectPath::Of(*object)}, {"id", object->Id()}});
+    }
+    return list;
+}
+
+}  // namespace
+
+ControlInterface::ControlInterface(Engine& engine, std::function<void()> stepFrame)
+    : engine_(engine), stepFrame_(std::move(stepFrame)) {
+    RegisterCoreCommands();
+}
+
+void ControlInterface::Register(std::string name, Handler handler) {
+    handlers_[std::move(name)] = std::move(handler);
+}
+
+std::string ControlInterface::HandleLine(std::string_view line) {
+    Json command = Json::parse(line, nullptr, false);
+    if (command.is_discarded()) {
+        return Error("bad JSON").dump();
+    }
+    return Handle(command).dump();
+}
+
+Json ControlInterface::Handle(const Json& command) {
+    if (!command.is_object() || !command.contains("cmd") || !command["cmd"].is_string()) {
+        return Error("a command is a JSON object with a text \"cmd\"");
+    }
+    const std::string& name = command["cmd"].get_ref<const std::string&>();
+    auto it = handlers_.find(name);
+    if (it != handlers_.end()) {
+        return it->second(command);
+    }
+    for (const auto& [cmd, layer] : kLayerCommands) {
+        if (name == cmd) {
+            return Error("not available: \"" + name + "\" needs the " + layer +
+                         ", which this host has not started");
+        }
+    }
+    return Error("unknown command \"" + name + "\"");
+}
+
+void ControlInterface::RegisterCoreCommands() {
+    Register("step", [this](const Json& c) {
+        Json frames = c.value("frames", Json(1));
+        if (!frames.is_number_integer() || frames.get<int64_t>() < 0 || frames.get<int64_t>() > 1000000) {
+            return Error("\"frames\" must be a whole number from 0 to 1000000");
+        }
+        for (int64_t i = 0; i < frames.get<int64_t>() && !quit_; ++i) {
+            StepFrame();
+        }
+        return Json{{"ok", true},
+                    {"frame", engine_.GetTime().FrameCount()},
+                    {"time", engine_.GetTime().GameTime()},
+                    {"scene", engine_.Scenes().CurrentIndex()}};
+    });
+    Register("get", [this](const Json& c) {
+        if (!c.contains("path") || !c["path"].is_string()) {
+            return Error("\"path\" must be a text");
+        }
+        return ControlPath(engine_).Get(c["path"].get<std::string>());
+    });
+    Register("set", [this](const Json& c) {
+        if (!c.contains("path") || !c["path"].is_string() || !c.contains("value")) {
+            return Error("\"set\" needs a text \"path\" and a \"value\"");
+        }
+        return ControlPath(engine_).Set(c["path"].get<std::string>(), c["value"]);
+    });
+    Register("call", [this](const Json& c) {
+        if (!c.contains("path") || !c["path"].is_string()) {
+            return Error("\"path\" must be a text");
+        }
+        Json args = c.value("args", Json::array());
+        if (!args.is_array()) {
+            return Error("\"args\" must be an array");
+        }
+        return ControlPath(engine_).Call(c["path"].get<std::string>(), args);
+    });
+    Register("find", [this](const Json& c) {
+        if (c.contains("tag") && c["tag"].is_string()) {
+            return Json{{"ok", true},
+                        {"objects", ObjectList(engine_.FindAllWithTag(c["tag"].get<std::string>()))}};
+        }
+        if (c.contains("name") && c["name"].is_string()) {
+            std::vector<GameObject*> found;
+            for (Scene* scene : engine_.Scenes().LiveScenes()) {
+                for (auto& object : scene->Objects()) {
+                    if (object->ActiveInHierarchy() && object->Name() == c["name"].get<std::string>()) {
+                        found.push_back(object.get());
+                    }
+                }
+            }
+            return Json{{"ok", true}, {"objects", ObjectList(found)}};
+        }
+        return Error("\"find\" needs a text \"tag\" or \"name\"");
+    });
+    Register("log", [this](const Json&) {
+        return Json{{"ok", true}, {"lines", engine_.GetLog().TakeLines()}};
+    });
+    Register("quit", [this](const Json&) {
+        quit_ = true;
+        return Ok();
+    });
+}
+
+}  // namespace kestrova
