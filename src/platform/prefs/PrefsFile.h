@@ -1,0 +1,65 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/prefs/PrefValue.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace kestrova {
+
+class Log;
+
+// The SQLite side of the stored key table: one connection to `dataDir/prefs.sqlite`, or to an
+// in-memory database when no file can be used, and the prepared statement every write goes through.
+// Single-threaded: only the main thread calls it.
+//
+// Durability: the file runs with a write-ahead journal and synchronous=NORMAL. A commit appends the
+// changed page to the -wal file and returns without fsync, so it sits in the operating system's page
+// cache, which outlives the process: a crash or a kill of the game loses no write that had returned.
+// A power cut or an operating-system crash may lose the writes since the last checkpoint (the file
+// stays consistent, it only goes back in time); a frame cannot afford an fsync per shot to cover that.
+class PrefsFile {
+public:
+    static constexpr std::string_view kFileName = "prefs.sqlite";
+
+    // Never fails. A damaged file is logged, moved aside as `prefs.sqlite.damaged-<n>` with its -wal,
+    // -shm and -journal files and replaced by a fresh one; a folder that cannot be used, or a file held
+    // by another process, gives an in-memory database. `log` must outlive the result.
+    static std::unique_ptr<PrefsFile> Open(const std::filesystem::path& dataDir, Log& log);
+    ~PrefsFile();
+    PrefsFile(const PrefsFile&) = delete;
+    PrefsFile& operator=(const PrefsFile&) = delete;
+
+    // The rows found at open (once; later calls give none). Rows whose value no build of ours writes
+    // are logged and left out.
+    std::vector<PrefEntry> TakeLoaded();
+    // Commits one value before returning. A failure is logged (once until writes work again) and
+    // returns false; the caller keeps the value for the run.
+    bool Write(std::string_view key, const PrefValue& value);
+
+    // True when nothing written survives the run.
+    bool InMemory() const { return path_.empty(); }
+    // The database file; empty when in memory.
+    const std::filesystem::path& Path() const { return path_; }
+
+    // The open database; defined where it is used.
+    struct Connection;
+
+private:
+    PrefsFile(std::unique_ptr<Connection> connection, std::filesystem::path path, Log& log);
+    static std::unique_ptr<PrefsFile> InMemory(Log& log, const std::string& why);
+    std::string Describe() const;
+
+    std::unique_ptr<Connection> connection_;
+    std::filesystem::path path_;
+    Log& log_;
+    bool writesFailing_ = false;
+};
+
+}  // namespace kestrova
