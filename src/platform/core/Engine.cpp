@@ -4,13 +4,17 @@
 #include "platform/core/ObjectCopier.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/Spinner.h"
 #include "platform/core/TemplateStore.h"
+#include "platform/core/TimedActivation.h"
 
 namespace kestrova {
 
 Engine::Engine(EngineConfig config) : config_(std::move(config)), random_(config_.seed) {
     types_.Register<Transform>();
     types_.Register<KeepAcrossScenes>();
+    types_.Register<Spinner>();
+    types_.Register<TimedActivation>();
     templates_ = std::make_unique<TemplateStore>(*this);
     scenes_ = std::make_unique<SceneManager>(*this);
 }

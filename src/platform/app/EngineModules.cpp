@@ -1,0 +1,51 @@
+#include "platform/app/EngineModules.h"
+
+#include "platform/app/ControlInterface.h"
+#include "platform/core/Engine.h"
+#include "platform/prefs/Prefs.h"
+
+namespace kestrova {
+
+namespace {
+
+void RegisterPrefsCommands(ControlInterface& control, Prefs& prefs) {
+    control.Register("pref", [&prefs](const Json& c) {
+        if (!c.contains("key") || !c["key"].is_string()) {
+            return ControlInterface::Error("\"pref\" needs a text \"key\"");
+        }
+        const std::string& key = c["key"].get_ref<const std::string&>();
+        return Json{{"ok", true}, {"key", key}, {"int", prefs.GetInt(key)}, {"float", prefs.GetFloat(key)}};
+    });
+    control.Register("setpref", [&prefs](const Json& c) {
+        if (!c.contains("key") || !c["key"].is_string() || c["key"].get_ref<const std::string&>().empty()) {
+            return ControlInterface::Error("\"setpref\" needs a non-empty text \"key\"");
+        }
+        const std::string& key = c["key"].get_ref<const std::string&>();
+        if (c.contains("int") && c["int"].is_number_integer()) {
+            int64_t value = c["int"].get<int64_t>();
+            if (value < INT32_MIN || value > INT32_MAX) {
+                return ControlInterface::Error("\"int\" must fit in 32 bits");
+            }
+            prefs.SetInt(key, static_cast<int>(value));
+            return ControlInterface::Ok();
+        }
+        if (c.contains("float") && c["float"].is_number()) {
+            prefs.SetFloat(key, c["float"].get<float>());
+            return ControlInterface::Ok();
+        }
+        return ControlInterface::Error("\"setpref\" needs a whole number \"int\" or a number \"float\"");
+    });
+}
+
+}  // namespace
+
+bool AddEngineModules(Engine& engine, const HostConfig& config, ControlInterface* control) {
+    std::filesystem::path dataDir = config.dataDir.empty() ? Prefs::DefaultDataDir() : config.dataDir;
+    Prefs& prefs = engine.AddModule(Prefs::Open(dataDir, engine.GetLog()));
+    if (control) {
+        RegisterPrefsCommands(*control, prefs);
+    }
+    return true;
+}
+
+}  // namespace kestrova

@@ -1,0 +1,64 @@
+#include "platform/app/HeadlessHost.h"
+
+#include <charconv>
+#include <istream>
+#include <ostream>
+
+#include "platform/app/ControlInterface.h"
+#include "platform/app/EngineModules.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneManager.h"
+
+namespace kestrova {
+
+HeadlessHost::HeadlessHost(HostConfig config, std::function<void(Engine&)> setupGame)
+    : config_(std::move(config)), setupGame_(std::move(setupGame)) {}
+
+HeadlessHost::~HeadlessHost() {
+    control_.reset();
+    engine_.reset();
+}
+
+bool StartFirstScene(Engine& engine, const std::string& scene, std::string& error) {
+    if (!engine.Scenes().LoadBuildList(error)) {
+        return false;
+    }
+    if (scene.empty()) {
+        return engine.Scenes().LoadNow(0, error);
+    }
+    int index = -1;
+    auto [end, ec] = std::from_chars(scene.data(), scene.data() + scene.size(), index);
+    if (ec == std::errc() && end == scene.data() + scene.size()) {
+        return engine.Scenes().LoadNow(index, error);
+    }
+    return engine.Scenes().LoadNowFromFile(scene, error);
+}
+
+bool HeadlessHost::Start(std::string& error) {
+    engine_ = std::make_unique<Engine>(EngineConfig{config_.contentDir, config_.seed});
+    engine_->GetLog().SetEcho(stderr);
+    float dt = 1.0f / static_cast<float>(config_.fps);
+    control_ = std::make_unique<ControlInterface>(*engine_, [this, dt] { engine_->Frame(dt, false); });
+    if (!AddEngineModules(*engine_, config_, control_.get())) {
+        error = "the engine's services could not start (see the log above)";
+        return false;
+    }
+    if (setupGame_) {
+        setupGame_(*engine_);
+    }
+    return StartFirstScene(*engine_, config_.scene, error);
+}
+
+int HeadlessHost::Run(std::istream& in, std::ostream& out) {
+    std::string line;
+    while (!control_->QuitRequested() && !engine_->Scenes().QuitRequested() && std::getline(in, line)) {
+        if (line.find_first_not_of(" \t\r") == std::string::npos) {
+            continue;
+        }
+        out << control_->HandleLine(line) << '\n';
+        out.flush();
+    }
+    return 0;
+}
+
+}  // namespace kestrova
