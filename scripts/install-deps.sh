@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-    build-essential cmake pkg-config clang-format
+    build-essential cmake ninja-build pkg-config clang-format
     libsdl2-dev libgles-dev libegl-dev
     libbullet-dev librecast-dev
     nlohmann-json3-dev libsqlite3-dev
