@@ -1,0 +1,96 @@
+#include "platform/audio/AudioMixer.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+#include "platform/audio/AudioClip.h"
+
+namespace kestrova {
+
+AudioMixer::AudioMixer(std::string name, int sampleRate) : Asset(std::move(name)), sampleRate_(sampleRate) {
+    assert(sampleRate_ > 0);
+}
+
+bool AudioMixer::SetFloat(std::string_view name, float value) {
+    if (name != "volume" || !std::isfinite(value)) {
+        return false;
+    }
+    volumeDb_ = std::clamp(value, kSilenceDb, kMaxDb);
+    masterGain_ = DbToGain(volumeDb_);
+    return true;
+}
+
+bool AudioMixer::GetFloat(std::string_view name, float& out) const {
+    if (name != "volume") {
+        return false;
+    }
+    out = volumeDb_;
+    return true;
+}
+
+float AudioMixer::DbToGain(float db) {
+    return db <= kSilenceDb ? 0.0f : std::pow(10.0f, db / 20.0f);
+}
+
+AudioMixer::VoiceId AudioMixer::Play(const AudioClip& clip, float volume, bool loop, uint64_t owner) {
+    if (clip.Samples().empty()) {
+        return 0;
+    }
+    MakeRoom();
+    VoiceId id = nextId_++;
+    voices_.push_back({id, owner, &clip, 0, std::clamp(volume, 0.0f, 1.0f), loop});
+    return id;
+}
+
+void AudioMixer::MakeRoom() {
+    if (voices_.size() < kMaxVoices) {
+        return;
+    }
+    auto oldest = std::find_if(voices_.begin(), voices_.end(), [](const Voice& v) { return !v.loop; });
+    voices_.erase(oldest != voices_.end() ? oldest : voices_.begin());
+}
+
+void AudioMixer::Stop(VoiceId id) {
+    std::erase_if(voices_, [id](const Voice& v) { return v.id == id; });
+}
+
+void AudioMixer::StopOwner(uint64_t owner) {
+    std::erase_if(voices_, [owner](const Voice& v) { return v.owner == owner; });
+}
+
+void AudioMixer::SetOwnerVolume(uint64_t owner, float volume) {
+    for (Voice& v : voices_) {
+        if (v.owner == owner) {
+            v.volume = std::clamp(volume, 0.0f, 1.0f);
+        }
+    }
+}
+
+bool AudioMixer::IsPlaying(VoiceId id) const {
+    return id != 0 &&
+           std::any_of(voices_.begin(), voices_.end(), [id](const Voice& v) { return v.id == id; });
+}
+
+void AudioMixer::Mix(float* out, size_t frames, int channels) {
+    assert(channels > 0);
+    scratch_.assign(frames, 0.0f);
+    for (Voice& v : voices_) {
+        const std::vector<float>& samples = v.clip->Samples();
+        for (size_t i = 0; i < frames && v.position < samples.size(); ++i) {
+            scratch_[i] += samples[v.position] * v.volume;
+            if (++v.position == samples.size() && v.loop) {
+                v.position = 0;
+            }
+        }
+    }
+    std::erase_if(voices_, [](const Voice& v) { return v.position >= v.clip->Samples().size(); });
+    for (size_t i = 0; i < frames; ++i) {
+        float s = std::clamp(scratch_[i] * masterGain_, -1.0f, 1.0f);
+        for (int c = 0; c < channels; ++c) {
+            out[i * static_cast<size_t>(channels) + static_cast<size_t>(c)] = s;
+        }
+    }
+}
+
+}  // namespace kestrova
