@@ -29,6 +29,7 @@ Engine::~Engine() {
 
 void Engine::Frame(float unscaledDt, bool render) {
     time_.BeginFrame(unscaledDt);
+    inFrame_ = true;
     std::vector<Scene*> scenes = scenes_->LiveScenes();
     for (Scene* scene : scenes) {
         scene->RunStarts();
@@ -56,6 +57,7 @@ void Engine::Frame(float unscaledDt, bool render) {
     for (Scene* scene : scenes) {
         scene->ApplyRemovals();
     }
+    inFrame_ = false;
     scenes_->ApplyPending(time_.FrameCount());
 }
 

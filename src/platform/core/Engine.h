@@ -94,6 +94,8 @@ public:
                             const std::function<void(GameObject&)>& place = {});
     GameObject& Instantiate(const GameObject& source, Vec3 position, Quat rotation);
 
+    // True between the start and the end of Frame.
+    bool InFrame() const { return inFrame_; }
     // Engine-wide object numbers for "@id" paths.
     int NextObjectId() { return nextObjectId_++; }
     // While objects are being built (scene load, copy), components wait to wake.
@@ -122,6 +124,7 @@ private:
     std::unique_ptr<SceneManager> scenes_;
     int nextObjectId_ = 1;
     int buildDepth_ = 0;
+    bool inFrame_ = false;
 };
 
 }  // namespace kestrova

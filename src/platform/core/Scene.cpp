@@ -22,15 +22,7 @@ Scene::Scene(Engine& engine, Kind kind, std::string name, int buildIndex)
     : engine_(&engine), kind_(kind), name_(std::move(name)), buildIndex_(buildIndex) {}
 
 Scene::~Scene() {
-    if (live_) {
-        // Every component hears OnDisable and OnDestroy before anything is freed, so callbacks may
-        // still look at their neighbours.
-        for (GameObject* root : Roots()) {
-            MarkForRemoval(*root);
-        }
-        ApplyRemovals();
-    }
-    live_ = false;
+    Unload();
     updateList_.clear();
     lateUpdateList_.clear();
     fixedUpdateList_.clear();
@@ -47,6 +39,16 @@ GameObject& Scene::CreateObject(std::string name, Transform* parent) {
         ref.GetTransform().SetParent(parent, false);
     }
     return ref;
+}
+
+void Scene::Unload() {
+    if (live_) {
+        for (GameObject* root : Roots()) {
+            MarkForRemoval(*root);
+        }
+        ApplyRemovals();
+    }
+    live_ = false;
 }
 
 void Scene::Activate() {

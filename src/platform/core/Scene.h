@@ -42,6 +42,9 @@ public:
     GameObject& CreateObject(std::string name, Transform* parent = nullptr);
     // Makes a scene built offline live: Awake and OnEnable of every active object, in order.
     void Activate();
+    // Ends a live scene: every component hears OnDisable and OnDestroy while the scene is still in
+    // place, so their callbacks may look around. The objects are freed with the scene.
+    void Unload();
     // Wakes a subtree that was built while the scene was live (a copy), in creation order.
     void WakeSubtree(GameObject& root);
 

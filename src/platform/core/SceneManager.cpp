@@ -1,5 +1,7 @@
 #include "platform/core/SceneManager.h"
 
+#include <cassert>
+
 #include "platform/core/ContentPath.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
@@ -21,6 +23,8 @@ SceneManager::~SceneManager() {
             load->parsed_.wait();
         }
     }
+    active_->Unload();
+    persistent_->Unload();
     active_.reset();
     persistent_.reset();
 }
@@ -67,6 +71,14 @@ std::unique_ptr<Scene> SceneManager::Build(const Json& doc, const std::string& f
 }
 
 bool SceneManager::LoadNow(int buildIndex, std::string& error) {
+    if (engine_.InFrame()) {
+        // Never replace the scene a frame is walking: it changes at the end of this frame.
+        if (!LoadScene(buildIndex)) {
+            error = "no scene with build index " + std::to_string(buildIndex);
+            return false;
+        }
+        return true;
+    }
     std::filesystem::path file;
     Json doc;
     if (!FileOfIndex(buildIndex, file, error) || !ReadJsonFile(file, doc, error)) {
@@ -81,6 +93,10 @@ bool SceneManager::LoadNow(int buildIndex, std::string& error) {
 }
 
 bool SceneManager::LoadNowFromFile(const std::string& path, std::string& error) {
+    if (engine_.InFrame()) {
+        error = "a scene file is loaded between frames, not during one";
+        return false;
+    }
     // A path given by the person starting the game may point anywhere; it is theirs to choose.
     std::filesystem::path file = path;
     if (!std::filesystem::exists(file)) {
@@ -136,11 +152,12 @@ std::shared_ptr<SceneLoadOperation> SceneManager::LoadSceneAsync(int buildIndex)
 }
 
 void SceneManager::Replace(std::unique_ptr<Scene> scene) {
+    assert(!engine_.InFrame() && "the scene a frame is walking is never replaced during the frame");
     for (auto& module : engine_.Modules()) {
         module->SceneUnloading(*active_);
     }
-    // The old scene's components end before the new scene's wake.
-    active_.reset();
+    // The old scene's components end, with the old scene still current, before the new scene's wake.
+    active_->Unload();
     active_ = std::move(scene);
     for (auto& module : engine_.Modules()) {
         module->SceneLoaded(*active_);

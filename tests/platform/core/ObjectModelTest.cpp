@@ -204,6 +204,30 @@ TEST_F(ObjectModel, KeptObjectsSurviveSceneChangesAndTheRestEnds) {
     EXPECT_EQ(Journal().back(), "k.LateUpdate") << "the kept object goes on running";
 }
 
+// Looks around from its OnDisable and OnDestroy, as game components do when their scene ends.
+class Looker final : public Component {
+    KESTROVA_COMPONENT(Looker)
+
+public:
+    void OnDisable() override { Look("OnDisable"); }
+    void OnDestroy() override { Look("OnDestroy"); }
+
+private:
+    void Look(const char* when) {
+        GameObject* other = GetEngine().Find("neighbour");
+        Journal().push_back(std::string(when) + (other ? " sees neighbour" : " sees nothing"));
+    }
+};
+
+TEST_F(ObjectModel, EndingComponentsStillSeeTheirSceneDuringASceneChange) {
+    scene().CreateObject("looker").AddComponent<Looker>();
+    scene().CreateObject("neighbour");
+    engine.Frame(kFrame, false);
+    Journal().clear();
+    engine.Scenes().Replace(std::make_unique<Scene>(engine, Scene::Kind::kLevel, "next"));
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"OnDisable sees neighbour", "OnDestroy sees neighbour"}));
+}
+
 TEST_F(ObjectModel, ReparentingKeepsWorldPlacementOrLocalPlacement) {
     GameObject& root = scene().CreateObject("root");
     root.GetTransform().SetPosition({10, 0, 0});
