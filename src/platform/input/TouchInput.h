@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/EngineModule.h"
+#include "platform/math/Vec2.h"
+
+namespace kestrova {
+
+class Engine;
+
+// One finger on the screen (the mouse counts as one finger). Positions are screen pixels from
+// the bottom-left corner, y up.
+struct Finger {
+    int id = 0;
+    Vec2 position;
+    // Movement since the previous frame; zero in the frame the finger went down.
+    Vec2 delta;
+    Vec2 downPosition;
+    bool held = false;
+    bool wentDown = false;  // this frame
+    bool wentUp = false;    // this frame
+};
+
+// The fingers of the frame. Hosts queue raw pointer events between frames; the input phase of
+// the frame turns them into the state that components read during Update.
+class TouchInput final : public EngineModule {
+public:
+    explicit TouchInput(Engine& engine) : engine_(engine) {}
+
+    // A finger is down (or still down, moved) at (x, y), or lifted there. `finger` is the host's
+    // number for it: any integer, stable while the finger is down.
+    void QueuePointer(int finger, bool down, float x, float y);
+
+    void Input() override { ProcessFrame(); }
+    // Applies the queued events once per frame; later calls in the same frame do nothing, so
+    // modules that need the frame's fingers may call it whatever their order.
+    void ProcessFrame();
+
+    // Fingers that are held, or went up this frame, in the order they went down.
+    const std::vector<Finger>& Fingers() const { return fingers_; }
+    const Finger* FindFinger(int id) const;
+    bool AnyWentDown() const;
+    bool AnyWentUp() const;
+    int HeldCount() const;
+    // Where the pointer is: the finger that went down last while it is held (or lifted this
+    // frame), otherwise the last position any finger had.
+    Vec2 PointerPosition() const;
+
+private:
+    struct Event {
+        int finger;
+        bool down;
+        Vec2 position;
+    };
+    Finger* Find(int id);
+    // False when the event must wait for the next frame (the finger already went down or up
+    // this frame, so both changes stay visible).
+    bool Apply(const Event& event);
+
+    Engine& engine_;
+    std::vector<Event> queue_;
+    std::vector<Finger> fingers_;
+    uint64_t processedFrame_ = UINT64_MAX;
+    int primary_ = -1;
+    Vec2 lastPosition_;
+};
+
+}  // namespace kestrova

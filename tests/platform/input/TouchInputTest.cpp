@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/Engine.h"
+#include "platform/input/TouchInput.h"
+
+using namespace kestrova;
+
+namespace {
+
+class TouchInputTest : public ::testing::Test {
+protected:
+    TouchInputTest() : input(engine.AddModule(std::make_unique<TouchInput>(engine))) {}
+    void Frame() { engine.Frame(1.0f / 60, false); }
+
+    Engine engine;
+    TouchInput& input;
+};
+
+TEST_F(TouchInputTest, DownAndUpQueuedBetweenTwoFramesAreSeenInSeparateFrames) {
+    input.QueuePointer(0, true, 10, 20);
+    input.QueuePointer(0, false, 10, 20);
+    Frame();
+    ASSERT_NE(input.FindFinger(0), nullptr);
+    EXPECT_TRUE(input.AnyWentDown());
+    EXPECT_FALSE(input.AnyWentUp());
+    EXPECT_TRUE(input.FindFinger(0)->held);
+    Frame();
+    EXPECT_FALSE(input.AnyWentDown());
+    EXPECT_TRUE(input.AnyWentUp());
+    EXPECT_EQ(input.HeldCount(), 0);
+    Frame();
+    EXPECT_FALSE(input.AnyWentUp());
+    EXPECT_EQ(input.FindFinger(0), nullptr);
+    EXPECT_EQ(input.PointerPosition(), Vec2(10, 20));
+}
+
+TEST_F(TouchInputTest, MovesAddUpIntoTheFrameDeltaAndResetEachFrame) {
+    input.QueuePointer(3, true, 100, 100);
+    Frame();
+    EXPECT_EQ(input.FindFinger(3)->delta, Vec2(0, 0));
+    input.QueuePointer(3, true, 104, 101);
+    input.QueuePointer(3, true, 110, 95);
+    Frame();
+    EXPECT_EQ(input.FindFinger(3)->delta, Vec2(10, -5));
+    EXPECT_EQ(input.FindFinger(3)->downPosition, Vec2(100, 100));
+    Frame();
+    EXPECT_EQ(input.FindFinger(3)->delta, Vec2(0, 0));
+    EXPECT_TRUE(input.FindFinger(3)->held);
+}
+
+TEST_F(TouchInputTest, PointerFollowsTheLatestFingerAndIgnoresStrayLifts) {
+    input.QueuePointer(7, false, 1, 1);  // never went down
+    input.QueuePointer(1, true, 50, 50);
+    Frame();
+    EXPECT_EQ(input.Fingers().size(), 1u);
+    input.QueuePointer(2, true, 300, 200);
+    Frame();
+    EXPECT_EQ(input.PointerPosition(), Vec2(300, 200));
+    EXPECT_EQ(input.HeldCount(), 2);
+    input.QueuePointer(1, true, 60, 50);
+    Frame();
+    EXPECT_EQ(input.PointerPosition(), Vec2(300, 200));
+}
+
+}  // namespace
