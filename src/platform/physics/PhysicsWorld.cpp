@@ -1,0 +1,594 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cassert>
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/ObjectPath.h"
+#include "platform/physics/BulletMath.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/ColliderBody.h"
+#include "platform/physics/RigidBody.h"
+
+namespace kestrova {
+
+namespace {
+
+// Trigger pairs get no contact manifolds from the dispatcher: they are confirmed after the step
+// with an exact test at the bodies' new places instead.
+void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    auto* a = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    auto* b = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    if (!a->hasContactResponse() || !b->hasContactResponse()) {
+        return;
+    }
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
+btTransform ColliderPlacement(const Collider& collider, Vec3 position, Quat rotation, Vec3 scale) {
+    Vec3 offset = rotation * Vec3::Scale(collider.Center(), scale);
+    return btTransform(bullet::ToBt(rotation), bullet::ToBt(position + offset));
+}
+
+struct TouchCallback final : btCollisionWorld::ContactResultCallback {
+    bool touching = false;
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int,
+                             const btCollisionObjectWrapper*, int, int) override {
+        if (cp.getDistance() <= 0) {
+            touching = true;
+        }
+        return 0;
+    }
+};
+
+bool Touching(btCollisionWorld& world, btCollisionObject* a, btCollisionObject* b) {
+    TouchCallback callback;
+    world.contactPairTest(a, b, callback);
+    return callback.touching;
+}
+
+// Collects every thing a swept volume meets, with the fraction of the way it got.
+struct SweepCallback final : btCollisionWorld::ConvexResultCallback {
+    const ColliderBody* self;
+    std::vector<std::pair<btScalar, const btCollisionObject*>> hits;
+
+    explicit SweepCallback(const ColliderBody& entry) : self(&entry) {
+        m_collisionFilterGroup = entry.Group();
+        m_collisionFilterMask = entry.Mask();
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* other = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (other == self->object.get() || !btCollisionWorld::ConvexResultCallback::needsCollision(proxy)) {
+            return false;
+        }
+        // Only meetings that a trigger would report.
+        return self->IsTrigger() || !other->hasContactResponse();
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool) override {
+        hits.emplace_back(result.m_hitFraction, result.m_hitCollisionObject);
+        return m_closestHitFraction;
+    }
+};
+
+// Which colliders a query sees: by their object's layer and by trigger-ness.
+struct QueryFilter {
+    uint32_t mask;
+    TriggerQuery triggers;
+
+    bool Accepts(const btBroadphaseProxy* proxy) const {
+        auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        auto* collider = static_cast<const Collider*>(object->getUserPointer());
+        if (!collider || (triggers == TriggerQuery::kIgnore && collider->IsTrigger())) {
+            return false;
+        }
+        int layer = collider->Owner().Layer();
+        return layer >= 0 && layer < LayerTable::kCount && (mask & (uint32_t{1} << layer)) != 0;
+    }
+};
+
+struct ClosestRayCallback final : btCollisionWorld::ClosestRayResultCallback {
+    QueryFilter filter;
+    ClosestRayCallback(const btVector3& from, const btVector3& to, QueryFilter f)
+        : ClosestRayResultCallback(from, to), filter(f) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Accepts(proxy); }
+};
+
+// Nearest hit per collider (a mesh reports one per triangle crossed).
+struct AllRayCallback final : btCollisionWorld::RayResultCallback {
+    QueryFilter filter;
+    btVector3 from;
+    btVector3 to;
+    std::vector<std::pair<btScalar, RaycastHit>> hits;
+
+    AllRayCallback(const btVector3& f, const btVector3& t, QueryFilter q) : filter(q), from(f), to(t) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Accepts(proxy); }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
+        auto* collider = static_cast<Collider*>(result.m_collisionObject->getUserPointer());
+        btVector3 normal = normalInWorldSpace ? result.m_hitNormalLocal
+                                              : result.m_collisionObject->getWorldTransform().getBasis() *
+                                                    result.m_hitNormalLocal;
+        for (auto& [fraction, hit] : hits) {
+            if (hit.collider == collider) {
+                if (result.m_hitFraction < fraction) {
+                    fraction = result.m_hitFraction;
+                    hit.normal = bullet::FromBt(normal.normalized());
+                }
+                return m_closestHitFraction;
+            }
+        }
+        RaycastHit hit;
+        hit.collider = collider;
+        hit.object = &collider->Owner();
+        hit.normal = bullet::FromBt(normal.normalized());
+        hits.emplace_back(result.m_hitFraction, hit);
+        return m_closestHitFraction;
+    }
+};
+
+struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
+    QueryFilter filter;
+    const btCollisionObject* probe;
+    std::vector<Collider*>* out;
+
+    OverlapCallback(QueryFilter f, const btCollisionObject* p, std::vector<Collider*>& o)
+        : filter(f), probe(p), out(&o) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Accepts(proxy); }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
+                             const btCollisionObjectWrapper* b, int, int) override {
+        if (cp.getDistance() > 0) {
+            return 0;
+        }
+        const btCollisionObject* other =
+            a->getCollisionObject() == probe ? b->getCollisionObject() : a->getCollisionObject();
+        auto* collider = static_cast<Collider*>(other->getUserPointer());
+        if (std::find(out->begin(), out->end(), collider) == out->end()) {
+            out->push_back(collider);
+        }
+        return 0;
+    }
+};
+
+float RayLength(float maxDistance) {
+    return maxDistance < PhysicsWorld::kMaxRayLength ? maxDistance : PhysicsWorld::kMaxRayLength;
+}
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld(Engine& engine)
+    : engine_(engine),
+      configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
+      dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
+      broadphase_(std::make_unique<btDbvtBroadphase>()),
+      solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                                       configuration_.get())) {
+    dispatcher_->setNearCallback(&NearCallback);
+    world_->setGravity(bullet::ToBt(gravity_));
+    // Static objects never change their bounds unless we move them (and then we update them).
+    world_->setForceUpdateAllAabbs(false);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    for (auto& entry : bodies_) {
+        Extract(*entry);
+        entry->collider->world_ = nullptr;
+        entry->collider->body_ = nullptr;
+        if (entry->body) {
+            entry->body->attached_ = nullptr;
+            entry->body->world_ = nullptr;
+        }
+    }
+}
+
+void PhysicsWorld::SetGravity(Vec3 gravity) {
+    gravity_ = gravity;
+    world_->setGravity(bullet::ToBt(gravity));
+    for (auto& entry : bodies_) {
+        if (entry->body) {
+            entry->body->Apply();
+        }
+    }
+}
+
+void PhysicsWorld::PhysicsStep(float step) {
+    SyncMoved();
+    world_->stepSimulation(step, 0);
+    WriteBackBodies();
+    // Colliders that ride on a body (children, second colliders) follow it now, not a step late.
+    SyncMoved();
+    FindTriggerPairs();
+    triggers_.Deliver();
+}
+
+void PhysicsWorld::SceneUnloading(Scene&) {
+    // Colliders leave in their OnDisable; reports still queued for the old scene go nowhere.
+    triggers_.Deliver();
+}
+
+void PhysicsWorld::SyncMoved() {
+    // SyncOne may rebuild an entry but never adds or removes one.
+    for (size_t i = 0; i < bodies_.size(); ++i) {
+        SyncOne(*bodies_[i]);
+    }
+}
+
+bool PhysicsWorld::SyncOne(ColliderBody& entry) {
+    const Transform& t = entry.collider->GetTransform();
+    Vec3 position = t.Position();
+    Quat rotation = t.Rotation();
+    Vec3 scale = t.LossyScale();
+    if (!(scale == entry.scale) || entry.collider->ShapeIsStale()) {
+        Rebuild(*entry.collider);
+        return true;
+    }
+    if (position == entry.position && rotation == entry.rotation) {
+        return false;
+    }
+    entry.position = position;
+    entry.rotation = rotation;
+    if (!entry.moving) {
+        Promote(entry);
+    }
+    btTransform placement = ColliderPlacement(*entry.collider, position, rotation, scale);
+    entry.object->setWorldTransform(placement);
+    // A kinematic body keeps its previous placement as the interpolation start: Bullet derives
+    // its velocity from the two, so it pushes what it moves into.
+    if (!entry.body || entry.IsDynamic()) {
+        entry.object->setInterpolationWorldTransform(placement);
+    }
+    entry.object->activate();
+    world_->updateSingleAabb(entry.object.get());
+    return true;
+}
+
+void PhysicsWorld::WriteBackBodies() {
+    for (auto& entry : bodies_) {
+        if (!entry->IsDynamic() || !entry->object->isActive()) {
+            continue;
+        }
+        const btTransform& placement = entry->object->getWorldTransform();
+        Quat rotation = bullet::FromBt(placement.getRotation());
+        Vec3 position = bullet::FromBt(placement.getOrigin()) -
+                        rotation * Vec3::Scale(entry->collider->Center(), entry->scale);
+        Transform& t = entry->collider->GetTransform();
+        t.SetPositionAndRotation(position, rotation);
+        // Keep what the transform reads back (rounded through its parents) so the next sync
+        // does not mistake the write-back for a move by the game.
+        entry->position = t.Position();
+        entry->rotation = t.Rotation();
+    }
+}
+
+void PhysicsWorld::FindTriggerPairs() {
+    world_->updateAabbs();
+    broadphase_->calculateOverlappingPairs(dispatcher_.get());
+    scratchPairs_.clear();
+    btOverlappingPairCache* cache = broadphase_->getOverlappingPairCache();
+    int count = cache->getNumOverlappingPairs();
+    btBroadphasePair* pairs = count > 0 ? cache->getOverlappingPairArrayPtr() : nullptr;
+    for (int i = 0; i < count; ++i) {
+        auto* a = static_cast<btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
+        auto* b = static_cast<btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
+        if (a->hasContactResponse() && b->hasContactResponse()) {
+            continue;
+        }
+        if (!Touching(*world_, a, b)) {
+            continue;
+        }
+        auto* ca = static_cast<Collider*>(a->getUserPointer());
+        auto* cb = static_cast<Collider*>(b->getUserPointer());
+        scratchPairs_.push_back(TriggerTracker::MakePair(ca->body_->serial, ca, cb->body_->serial, cb));
+    }
+    SweepContinuous(scratchPairs_);
+    triggers_.Update(scratchPairs_);
+}
+
+void PhysicsWorld::SweepContinuous(std::vector<TriggerTracker::Pair>& pairs) {
+    for (auto& entry : bodies_) {
+        if (!entry->continuous || !entry->shape->isConvex()) {
+            continue;
+        }
+        const btTransform& to = entry->object->getWorldTransform();
+        btTransform from = entry->stepStart;
+        entry->stepStart = to;
+        if ((to.getOrigin() - from.getOrigin()).length2() < 1e-12f) {
+            continue;
+        }
+        SweepCallback callback(*entry);
+        world_->convexSweepTest(static_cast<const btConvexShape*>(entry->shape.get()), from, to, callback);
+        std::sort(callback.hits.begin(), callback.hits.end());
+        // The first thing met that was not already touching before or after the step.
+        for (const auto& [fraction, object] : callback.hits) {
+            auto* other = static_cast<Collider*>(object->getUserPointer());
+            TriggerTracker::Pair pair =
+                TriggerTracker::MakePair(entry->serial, entry->collider, other->body_->serial, other);
+            if (triggers_.Touching(pair.first, pair.second) ||
+                std::find(pairs.begin(), pairs.end(), pair) != pairs.end()) {
+                continue;
+            }
+            pairs.push_back(pair);
+            break;
+        }
+    }
+}
+
+void PhysicsWorld::Add(Collider& collider) {
+    if (collider.body_) {
+        return;
+    }
+    auto entry = MakeEntry(collider);
+    if (!entry) {
+        return;
+    }
+    entry->index = bodies_.size();
+    entry->serial = nextSerial_++;
+    collider.world_ = this;
+    collider.body_ = entry.get();
+    bodies_.push_back(std::move(entry));
+    Insert(*bodies_.back());
+}
+
+void PhysicsWorld::Remove(Collider& collider) {
+    ColliderBody* entry = collider.body_;
+    if (!entry) {
+        return;
+    }
+    assert(entry->index < bodies_.size() && bodies_[entry->index].get() == entry);
+    triggers_.Forget(entry->serial);
+    Extract(*entry);
+    collider.body_ = nullptr;
+    size_t index = entry->index;
+    if (index + 1 != bodies_.size()) {
+        bodies_[index] = std::move(bodies_.back());
+        bodies_[index]->index = index;
+    }
+    bodies_.pop_back();
+}
+
+void PhysicsWorld::Rebuild(Collider& collider) {
+    ColliderBody* entry = collider.body_;
+    if (!entry) {
+        Add(collider);
+        return;
+    }
+    Extract(*entry);
+    std::unique_ptr<ColliderBody> fresh = MakeEntry(collider);
+    if (!fresh) {
+        Remove(collider);
+        return;
+    }
+    // Keep identity (serial, list slot, trigger pairs); take the new shape and placement.
+    entry->shape = std::move(fresh->shape);
+    entry->body = fresh->body;
+    entry->position = fresh->position;
+    entry->rotation = fresh->rotation;
+    entry->scale = fresh->scale;
+    entry->continuous = fresh->continuous;
+    entry->moving = entry->moving || fresh->moving;
+    Insert(*entry);
+}
+
+void PhysicsWorld::AttachBody(RigidBody& body) {
+    body.world_ = this;
+    for (Collider* collider : body.Owner().GetComponents<Collider>()) {
+        if (collider->body_) {
+            Rebuild(*collider);
+            return;
+        }
+    }
+}
+
+void PhysicsWorld::DetachBody(RigidBody& body) {
+    if (ColliderBody* entry = body.attached_) {
+        body.attached_ = nullptr;
+        Collider* collider = entry->collider;
+        entry->body = nullptr;
+        Extract(*entry);
+        Rebuild(*collider);
+    }
+}
+
+RigidBody* PhysicsWorld::BodyFor(Collider& collider) const {
+    RigidBody* body = collider.Owner().GetComponent<RigidBody>();
+    if (!body || !body->simulated_ || !collider.Owner().ActiveInHierarchy()) {
+        return nullptr;
+    }
+    // One collider per body: the first registered one on the object.
+    if (body->attached_ && body->attached_->collider != &collider) {
+        return nullptr;
+    }
+    for (Collider* other : collider.Owner().GetComponents<Collider>()) {
+        if (other == &collider) {
+            return body;
+        }
+        if (other->body_ && other->Enabled()) {
+            return nullptr;
+        }
+    }
+    return body;
+}
+
+std::unique_ptr<ColliderBody> PhysicsWorld::MakeEntry(Collider& collider) {
+    const Transform& t = collider.GetTransform();
+    auto entry = std::make_unique<ColliderBody>();
+    entry->collider = &collider;
+    entry->position = t.Position();
+    entry->rotation = t.Rotation();
+    entry->scale = t.LossyScale();
+    std::string error;
+    entry->shape = collider.MakeShape(entry->scale, error);
+    if (!entry->shape) {
+        engine_.GetLog().Error("\"" + ObjectPath::Of(collider.Owner()) + "\" " +
+                               std::string(collider.TypeName()) + ": " + error +
+                               "; it takes no part in physics");
+        return nullptr;
+    }
+    entry->body = BodyFor(collider);
+    if (entry->body && entry->shape->isConcave() && !entry->body->IsKinematic()) {
+        engine_.GetLog().Warning(
+            "\"" + ObjectPath::Of(collider.Owner()) +
+            "\" RigidBody: a mesh collider cannot be a dynamic body; it moves as kinematic");
+    }
+    entry->moving = entry->body != nullptr;
+    entry->continuous = collider.Continuous() || (entry->body && entry->body->Continuous());
+    return entry;
+}
+
+void PhysicsWorld::Insert(ColliderBody& entry) {
+    Collider& collider = *entry.collider;
+    btTransform placement = ColliderPlacement(collider, entry.position, entry.rotation, entry.scale);
+    RigidBody* body = entry.body;
+    if (body) {
+        bool dynamic = !body->IsKinematic() && !entry.shape->isConcave();
+        btScalar mass = dynamic ? btScalar(body->Mass() > 0 ? body->Mass() : 1) : btScalar(0);
+        btVector3 inertia(0, 0, 0);
+        if (dynamic) {
+            entry.shape->calculateLocalInertia(mass, inertia);
+        }
+        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, entry.shape.get(), inertia);
+        info.m_startWorldTransform = placement;
+        entry.object = std::make_unique<btRigidBody>(info);
+    } else {
+        entry.object = std::make_unique<btCollisionObject>();
+        entry.object->setCollisionShape(entry.shape.get());
+        entry.object->setWorldTransform(placement);
+    }
+    btCollisionObject& object = *entry.object;
+    object.setUserPointer(&collider);
+    object.setInterpolationWorldTransform(placement);
+    int flags = object.getCollisionFlags() &
+                ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
+    if (collider.IsTrigger()) {
+        flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    }
+    bool kinematic = body ? object.isStaticOrKinematicObject() : entry.moving;
+    if (kinematic) {
+        flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    } else if (!body) {
+        flags |= btCollisionObject::CF_STATIC_OBJECT;
+    }
+    object.setCollisionFlags(flags);
+    if (kinematic) {
+        object.setActivationState(DISABLE_DEACTIVATION);
+    } else if (!body) {
+        object.setActivationState(ISLAND_SLEEPING);
+    }
+    entry.stepStart = placement;
+    if (body) {
+        auto& rigid = static_cast<btRigidBody&>(object);
+        world_->addRigidBody(&rigid, entry.Group(), entry.Mask());
+        body->attached_ = &entry;
+        body->world_ = this;
+        body->Apply();
+    } else {
+        world_->addCollisionObject(&object, entry.Group(), entry.Mask());
+    }
+}
+
+void PhysicsWorld::Extract(ColliderBody& entry) {
+    if (!entry.object) {
+        return;
+    }
+    if (entry.body && entry.body->attached_ == &entry) {
+        auto& rigid = static_cast<btRigidBody&>(*entry.object);
+        entry.body->velocity_ = bullet::FromBt(rigid.getLinearVelocity());
+        entry.body->angularVelocity_ = bullet::FromBt(rigid.getAngularVelocity());
+        entry.body->attached_ = nullptr;
+        world_->removeRigidBody(&rigid);
+    } else {
+        world_->removeCollisionObject(entry.object.get());
+    }
+    entry.object.reset();
+}
+
+void PhysicsWorld::Promote(ColliderBody& entry) {
+    // Re-inserting changes the filter group; the broadphase finds the pairs again at once.
+    btTransform stepStart = entry.stepStart;
+    Extract(entry);
+    entry.moving = true;
+    Insert(entry);
+    entry.stepStart = stepStart;
+}
+
+bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, uint32_t mask,
+                           TriggerQuery triggers) const {
+    Vec3 unit = direction.Normalized();
+    float length = RayLength(maxDistance);
+    if (unit == Vec3::Zero() || !(length > 0)) {
+        return false;
+    }
+    btVector3 from = bullet::ToBt(origin);
+    btVector3 to = bullet::ToBt(origin + unit * length);
+    ClosestRayCallback callback(from, to, {mask, triggers});
+    world_->rayTest(from, to, callback);
+    if (!callback.hasHit()) {
+        return false;
+    }
+    auto* collider = static_cast<Collider*>(callback.m_collisionObject->getUserPointer());
+    hit.collider = collider;
+    hit.object = &collider->Owner();
+    hit.point = bullet::FromBt(callback.m_hitPointWorld);
+    hit.normal = bullet::FromBt(callback.m_hitNormalWorld.normalized());
+    hit.distance = callback.m_closestHitFraction * length;
+    return true;
+}
+
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance,
+                                                 uint32_t mask, TriggerQuery triggers) const {
+    Vec3 unit = direction.Normalized();
+    float length = RayLength(maxDistance);
+    if (unit == Vec3::Zero() || !(length > 0)) {
+        return {};
+    }
+    btVector3 from = bullet::ToBt(origin);
+    btVector3 to = bullet::ToBt(origin + unit * length);
+    AllRayCallback callback(from, to, {mask, triggers});
+    world_->rayTest(from, to, callback);
+    std::sort(callback.hits.begin(), callback.hits.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<RaycastHit> out;
+    out.reserve(callback.hits.size());
+    for (auto& [fraction, hit] : callback.hits) {
+        hit.distance = fraction * length;
+        hit.point = origin + unit * hit.distance;
+        out.push_back(hit);
+    }
+    return out;
+}
+
+bool PhysicsWorld::Raycast(const CameraView& camera, Vec2 screenPoint, RaycastHit& hit, float maxDistance,
+                           uint32_t mask, TriggerQuery triggers) const {
+    Ray ray = camera.ScreenPointToRay(screenPoint);
+    return Raycast(ray.origin, ray.direction, hit, maxDistance, mask, triggers);
+}
+
+bool PhysicsWorld::Linecast(Vec3 from, Vec3 to, RaycastHit* hit, uint32_t mask, TriggerQuery triggers) const {
+    RaycastHit local;
+    return Raycast(from, to - from, hit ? *hit : local, Vec3::Distance(from, to), mask, triggers);
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapSphere(Vec3 center, float radius, uint32_t mask,
+                                                   TriggerQuery triggers) const {
+    std::vector<Collider*> out;
+    OverlapSphere(center, radius, out, mask, triggers);
+    return out;
+}
+
+void PhysicsWorld::OverlapSphere(Vec3 center, float radius, std::vector<Collider*>& out, uint32_t mask,
+                                 TriggerQuery triggers) const {
+    out.clear();
+    if (!(radius >= 0)) {
+        return;
+    }
+    btSphereShape sphere(radius);
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), bullet::ToBt(center)));
+    OverlapCallback callback({mask, triggers}, &probe, out);
+    world_->contactTest(&probe, callback);
+}
+
+}  // namespace kestrova

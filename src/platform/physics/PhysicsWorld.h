@@ -1,0 +1,117 @@
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "platform/core/EngineModule.h"
+#include "platform/core/LayerTable.h"
+#include "platform/math/CameraView.h"
+#include "platform/math/Vec2.h"
+#include "platform/math/Vec3.h"
+#include "platform/physics/RaycastHit.h"
+#include "platform/physics/TriggerTracker.h"
+
+class btBroadphaseInterface;
+class btCollisionConfiguration;
+class btCollisionDispatcher;
+class btCollisionObject;
+class btConstraintSolver;
+class btDiscreteDynamicsWorld;
+
+namespace kestrova {
+
+class Collider;
+class Engine;
+class RigidBody;
+struct ColliderBody;
+
+// The 3D physics world (Bullet): colliders, rigid bodies, trigger reports and queries.
+// Add it once with engine.AddModule before any scene with colliders wakes; components find it
+// with GetEngine().GetModule<PhysicsWorld>().
+//
+// Each physics step (Time::kFixedStep of game time, after every FixedUpdate):
+//   1. colliders whose transform changed since Bullet last saw it are moved there;
+//   2. Bullet integrates the bodies, and their placements go back to their transforms;
+//   3. trigger pairs are found at the new places (broadphase pairs confirmed by an exact test),
+//      swept for continuous colliders, compared with the previous step;
+//   4. exits, then enters are delivered to the components of both objects.
+// A pair is only considered when at least one side is a trigger and at least one side has
+// moved at some time (a body, or a collider whose transform changed): two volumes placed by
+// the scene that never move never report each other.
+class PhysicsWorld final : public EngineModule {
+public:
+    // Length used for an unlimited ray, in units.
+    static constexpr float kUnlimited = std::numeric_limits<float>::infinity();
+    static constexpr float kMaxRayLength = 100000;
+
+    explicit PhysicsWorld(Engine& engine);
+    ~PhysicsWorld() override;
+
+    void PhysicsStep(float step) override;
+    void SceneUnloading(Scene& scene) override;
+
+    Vec3 Gravity() const { return gravity_; }
+    void SetGravity(Vec3 gravity);
+
+    // First hit along a ray within maxDistance, on layers in `mask`. `direction` need not be unit.
+    bool Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance = kUnlimited,
+                 uint32_t mask = LayerTable::kDefaultRaycastMask,
+                 TriggerQuery triggers = TriggerQuery::kHit) const;
+    // Every collider hit, nearest first, one entry per collider.
+    std::vector<RaycastHit> RaycastAll(Vec3 origin, Vec3 direction, float maxDistance = kUnlimited,
+                                       uint32_t mask = LayerTable::kDefaultRaycastMask,
+                                       TriggerQuery triggers = TriggerQuery::kHit) const;
+    // The ray from a screen pixel (bottom-left origin, y up) through the camera.
+    bool Raycast(const CameraView& camera, Vec2 screenPoint, RaycastHit& hit, float maxDistance = kUnlimited,
+                 uint32_t mask = LayerTable::kDefaultRaycastMask,
+                 TriggerQuery triggers = TriggerQuery::kHit) const;
+    // True when something lies on the segment from `from` to `to`; `hit` (optional) gets the first.
+    bool Linecast(Vec3 from, Vec3 to, RaycastHit* hit = nullptr,
+                  uint32_t mask = LayerTable::kDefaultRaycastMask,
+                  TriggerQuery triggers = TriggerQuery::kHit) const;
+    // Every collider touching the sphere, in a stable order. A negative radius finds nothing.
+    std::vector<Collider*> OverlapSphere(Vec3 center, float radius, uint32_t mask = ~uint32_t{0},
+                                         TriggerQuery triggers = TriggerQuery::kHit) const;
+    // As above into `out` (cleared first), so a caller can reuse its storage every frame.
+    void OverlapSphere(Vec3 center, float radius, std::vector<Collider*>& out, uint32_t mask = ~uint32_t{0},
+                       TriggerQuery triggers = TriggerQuery::kHit) const;
+
+    // Registration, called by the components (OnEnable / OnDisable and value changes).
+    void Add(Collider& collider);
+    void Remove(Collider& collider);
+    void Rebuild(Collider& collider);
+    void AttachBody(RigidBody& body);
+    void DetachBody(RigidBody& body);
+
+    // The Bullet world, for benchmarks and tools; do not add objects to it directly.
+    btDiscreteDynamicsWorld& BulletWorld() const { return *world_; }
+    size_t ColliderCount() const { return bodies_.size(); }
+
+private:
+    void SyncMoved();
+    bool SyncOne(ColliderBody& entry);
+    void WriteBackBodies();
+    void FindTriggerPairs();
+    void SweepContinuous(std::vector<TriggerTracker::Pair>& pairs);
+    void Insert(ColliderBody& entry);
+    void Extract(ColliderBody& entry);
+    void Promote(ColliderBody& entry);
+    std::unique_ptr<ColliderBody> MakeEntry(Collider& collider);
+    RigidBody* BodyFor(Collider& collider) const;
+
+    Engine& engine_;
+    Vec3 gravity_{0, -9.81f, 0};
+    std::unique_ptr<btCollisionConfiguration> configuration_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btBroadphaseInterface> broadphase_;
+    std::unique_ptr<btConstraintSolver> solver_;
+    std::unique_ptr<btDiscreteDynamicsWorld> world_;
+    std::vector<std::unique_ptr<ColliderBody>> bodies_;
+    std::vector<TriggerTracker::Pair> scratchPairs_;
+    TriggerTracker triggers_;
+    uint64_t nextSerial_ = 1;
+};
+
+}  // namespace kestrova
