@@ -11,18 +11,31 @@ namespace {
 
 constexpr float kEpsilon = 1e-6f;
 
-// Row-major 3x3 rotation matrix of a unit quaternion.
+// Row-major 3x3 rotation matrix, in double: near the vertical the Euler angles come from
+// entries of the order of the cosine of the pitch, which float rounding would swamp.
 struct Basis {
-    float m[3][3];
+    double m[3][3];
 };
 
 Basis ToBasis(Quat q) {
-    float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
-    float xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z;
-    float wx = q.w * q.x, wy = q.w * q.y, wz = q.w * q.z;
+    double x = q.x, y = q.y, z = q.z, w = q.w;
+    double norm = std::sqrt(x * x + y * y + z * z + w * w);
+    if (norm < kEpsilon) {
+        return {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
+    }
+    x /= norm, y /= norm, z /= norm, w /= norm;
+    double xx = x * x, yy = y * y, zz = z * z;
+    double xy = x * y, xz = x * z, yz = y * z;
+    double wx = w * x, wy = w * y, wz = w * z;
     return {{{1 - 2 * (yy + zz), 2 * (xy - wz), 2 * (xz + wy)},
              {2 * (xy + wz), 1 - 2 * (xx + zz), 2 * (yz - wx)},
              {2 * (xz - wy), 2 * (yz + wx), 1 - 2 * (xx + yy)}}};
+}
+
+// Any direction at right angles to the unit vector `v`.
+Vec3 Perpendicular(Vec3 v) {
+    Vec3 axis = Vec3::Cross(v, Vec3::Right());
+    return axis.LengthSquared() < kEpsilon ? Vec3::Cross(v, Vec3::Up()) : axis;
 }
 
 // Quaternion of an orthonormal basis given by its columns.
@@ -91,18 +104,15 @@ Quat Quat::FromToRotation(Vec3 from, Vec3 to) {
     if (a.LengthSquared() < kEpsilon || b.LengthSquared() < kEpsilon) {
         return Identity();
     }
-    float cosine = std::clamp(Vec3::Dot(a, b), -1.0f, 1.0f);
-    if (cosine > 1.0f - kEpsilon) {
-        return Identity();
+    Vec3 half = (a + b).Normalized();
+    if (half.LengthSquared() < kEpsilon) {
+        // Opposite directions: a half-turn about any axis at right angles to them.
+        return AngleAxis(180, Perpendicular(a));
     }
-    Vec3 axis = Vec3::Cross(a, b);
-    if (axis.LengthSquared() < kEpsilon) {
-        axis = Vec3::Cross(a, Vec3::Right());
-        if (axis.LengthSquared() < kEpsilon) {
-            axis = Vec3::Cross(a, Vec3::Up());
-        }
-    }
-    return AngleAxis(std::acos(cosine) * kRadToDeg, axis);
+    // Twice the turn from `a` to the half-way direction; unlike acos of Dot(a, b) this keeps its
+    // precision next to 0 and 180 degrees.
+    Vec3 axis = Vec3::Cross(a, half);
+    return Quat{axis.x, axis.y, axis.z, Vec3::Dot(a, half)}.Normalized();
 }
 
 Quat Quat::Slerp(Quat a, Quat b, float t) {
@@ -124,8 +134,11 @@ Quat Quat::Slerp(Quat a, Quat b, float t) {
 }
 
 float Quat::Angle(Quat a, Quat b) {
-    float d = std::min(std::fabs(Dot(a.Normalized(), b.Normalized())), 1.0f);
-    return d > 1.0f - kEpsilon ? 0.0f : 2.0f * std::acos(d) * kRadToDeg;
+    // The turn left over from a to b; atan2 of its parts stays exact for small angles, where
+    // acos of the dot product reads anything below about 0.2 degrees as 0.
+    Quat d = a.Normalized().Inverse() * b.Normalized();
+    float sinHalf = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+    return 2.0f * std::atan2(sinHalf, std::fabs(d.w)) * kRadToDeg;
 }
 
 Quat Quat::RotateTowards(Quat a, Quat b, float maxDegrees) {
@@ -137,19 +150,22 @@ Quat Quat::RotateTowards(Quat a, Quat b, float maxDegrees) {
 }
 
 Vec3 Quat::EulerAngles() const {
-    Basis b = ToBasis(Normalized());
-    float sinX = std::clamp(-b.m[1][2], -1.0f, 1.0f);
-    float ex = std::asin(sinX);
-    float ey, ez;
-    if (std::fabs(sinX) < 0.99999f) {
+    Basis b = ToBasis(*this);
+    // Row 1 is (sin z cos x, cos z cos x, -sin x); atan2 keeps the pitch exact near the vertical,
+    // where asin loses it.
+    double cosX = std::hypot(b.m[1][0], b.m[1][1]);
+    double ex = std::atan2(-b.m[1][2], cosX);
+    double ey, ez;
+    if (cosX > 1e-5) {
         ey = std::atan2(b.m[0][2], b.m[2][2]);
         ez = std::atan2(b.m[1][0], b.m[1][1]);
     } else {
-        // Looking straight up or down: the z turn folds into the y turn.
+        // Looking straight up or down (to float rounding): the z turn folds into the y turn.
         ey = std::atan2(-b.m[2][0], b.m[0][0]);
         ez = 0;
     }
-    return {WrapDegrees(ex * kRadToDeg), WrapDegrees(ey * kRadToDeg), WrapDegrees(ez * kRadToDeg)};
+    auto degrees = [](double radians) { return WrapDegrees(static_cast<float>(radians * kRadToDeg)); };
+    return {degrees(ex), degrees(ey), degrees(ez)};
 }
 
 Quat Quat::Normalized() const {
