@@ -1,0 +1,324 @@
+#include "platform/ui/UiSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/input/TouchInput.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Dropdown.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/FontAtlas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/LayoutGroup.h"
+#include "platform/ui/RectMask.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/Sprite.h"
+#include "platform/ui/UiPainter.h"
+
+namespace kestrova {
+
+namespace {
+
+UiRect Normalised(Vec2 a, Vec2 b) {
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+}
+
+template <class T>
+T* EnabledComponent(const GameObject& object) {
+    T* c = object.GetComponent<T>();
+    return c && c->Enabled() ? c : nullptr;
+}
+
+bool HasRaycastGraphic(const GameObject& object) {
+    for (Graphic* g : object.GetComponents<Graphic>()) {
+        if (g->Enabled() && g->raycastTarget) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+UiSystem::UiSystem(Engine& engine, TouchInput& input, std::filesystem::path fontDir)
+    : engine_(engine), input_(input), fontDir_(std::move(fontDir)) {
+    if (!engine_.Assets().HasLoader(Sprite::kAssetKind)) {
+        std::string contentDir = engine_.Config().contentDir.string();
+        engine_.Assets().RegisterLoader(
+            Sprite::kAssetKind, [contentDir](std::string_view name, std::string& error) {
+                return std::unique_ptr<Asset>(Sprite::Load(name, contentDir, error));
+            });
+    }
+}
+
+UiSystem::~UiSystem() = default;
+
+void UiSystem::AddCanvas(Canvas& canvas) {
+    if (std::find(canvases_.begin(), canvases_.end(), Ref<Canvas>(canvas)) == canvases_.end()) {
+        canvases_.emplace_back(canvas);
+    }
+    dirty_ = true;
+}
+
+void UiSystem::RemoveCanvas(Canvas& canvas) {
+    std::erase_if(canvases_, [&canvas](const Ref<Canvas>& c) { return !c || c.Get() == &canvas; });
+    dirty_ = true;
+}
+
+void UiSystem::SetOpenDropdown(Dropdown* dropdown) {
+    Dropdown* previous = openDropdown_.Get();
+    openDropdown_ = dropdown;
+    if (previous && previous != dropdown) {
+        previous->Hide();
+    }
+}
+
+Dropdown* UiSystem::OpenDropdown() const {
+    Dropdown* d = openDropdown_.Get();
+    return d && d->IsExpanded() && d->IsActiveAndEnabled() ? d : nullptr;
+}
+
+void UiSystem::RefreshLayout() {
+    ++pass_;
+    nodes_.clear();
+    std::erase_if(canvases_, [](const Ref<Canvas>& c) { return !c; });
+    std::vector<Canvas*> order;
+    for (const Ref<Canvas>& ref : canvases_) {
+        if (ref->IsActiveAndEnabled()) {
+            order.push_back(ref.Get());
+        }
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+    const Screen& screen = engine_.GetScreen();
+    for (Canvas* canvas : order) {
+        float scale = canvas->Scale(screen);
+        UiRect root{0, 0, static_cast<float>(screen.Width()) / scale,
+                    static_cast<float>(screen.Height()) / scale};
+        Inherited start{{{0, 0}, {scale, scale}}, 1, true, true, false, {}};
+        Walk(canvas->Owner(), root, start, true);
+    }
+    dirty_ = false;
+}
+
+void UiSystem::Walk(GameObject& object, const UiRect& parentLocal, const Inherited& from, bool isRoot) {
+    if (!object.ActiveInHierarchy() || object.IsBeingDestroyed()) {
+        return;
+    }
+    if (!isRoot && EnabledComponent<Canvas>(object)) {
+        return;  // a nested canvas is a root of its own
+    }
+    auto* rect = object.GetComponent<RectTransform>();
+    UiRect local = isRoot || !rect ? parentLocal : rect->Place(parentLocal);
+    Inherited here = from;
+    Vec3 scale = object.GetTransform().LocalScale();
+    if (!isRoot && rect && (scale.x != 1 || scale.y != 1)) {
+        // Scaling about the pivot: p' = pivot + (p - pivot) * s, then the parent's mapping.
+        Vec2 pivot{local.x + local.width * rect->pivot.x, local.y + local.height * rect->pivot.y};
+        here.map.offset = from.map.Apply({pivot.x * (1 - scale.x), pivot.y * (1 - scale.y)});
+        here.map.scale = {from.map.scale.x * scale.x, from.map.scale.y * scale.y};
+    }
+    if (auto* group = EnabledComponent<CanvasGroup>(object)) {
+        here.alpha *= group->alpha;
+        here.interactable = here.interactable && group->interactable;
+        here.blocks = here.blocks && group->blocksRaycasts;
+    }
+    UiRect screenRect = Normalised(here.map.Apply(local.Min()), here.map.Apply(local.Max()));
+    if (rect) {
+        rect->SetLayoutResult(local, screenRect, std::abs(here.map.scale.y), here.alpha, here.interactable,
+                              pass_);
+        bool hittable = here.blocks && (HasRaycastGraphic(object) || !HandlersOf(object).empty());
+        nodes_.push_back({&object, rect, hittable, here.clip, here.clipRect});
+        for (Selectable* s : object.GetComponents<Selectable>()) {
+            s->RefreshTint();
+        }
+    }
+    if (EnabledComponent<RectMask>(object)) {
+        here.clipRect = here.clip ? here.clipRect.Intersect(screenRect) : screenRect;
+        here.clip = true;
+    }
+    if (auto* layout = EnabledComponent<LayoutGroup>(object)) {
+        layout->Arrange();
+    }
+    for (Transform* child : object.GetTransform().Children()) {
+        Walk(child->Owner(), local, here, false);
+    }
+}
+
+void UiSystem::LayoutIfDirty() {
+    if (dirty_) {
+        RefreshLayout();
+    }
+}
+
+bool UiSystem::IsShown(const RectTransform& rect) const {
+    return rect.LayoutPass() == pass_ && rect.Owner().ActiveInHierarchy();
+}
+
+GameObject* UiSystem::HitTest(Vec2 point) {
+    LayoutIfDirty();
+    for (auto it = nodes_.rbegin(); it != nodes_.rend(); ++it) {
+        if (it->hittable && it->rect->ScreenRect().Contains(point) &&
+            (!it->clip || it->clipRect.Contains(point))) {
+            return it->object;
+        }
+    }
+    return nullptr;
+}
+
+std::vector<PointerHandler*> UiSystem::HandlersOf(GameObject& object) const {
+    std::vector<PointerHandler*> out;
+    for (const auto& c : object.Components()) {
+        if (auto* h = dynamic_cast<PointerHandler*>(c.get());
+            h && c->IsActiveAndEnabled() && !c->IsBeingDestroyed()) {
+            out.push_back(h);
+        }
+    }
+    return out;
+}
+
+GameObject* UiSystem::HandlerOwner(GameObject* hit) const {
+    for (GameObject* at = hit; at;) {
+        if (!HandlersOf(*at).empty()) {
+            return at;
+        }
+        Transform* parent = at->GetTransform().Parent();
+        at = parent ? &parent->Owner() : nullptr;
+    }
+    return nullptr;
+}
+
+GameObject* UiSystem::HandlerAt(Vec2 point) {
+    return HandlerOwner(HitTest(point));
+}
+
+void UiSystem::Input() {
+    input_.ProcessFrame();
+    RefreshLayout();
+    // Copied: handlers may not change the fingers, but the list must not move under us.
+    std::vector<Finger> fingers = input_.Fingers();
+    for (const Finger& f : fingers) {
+        if (f.wentDown) {
+            FingerDown(f.id, f.position);
+        }
+        if (f.held || f.wentUp) {
+            FingerHeld(f.id, f.position, f.delta);
+        }
+        if (f.wentUp) {
+            FingerUp(f.id, f.position);
+        }
+    }
+    // Fingers that vanished without a lift (a host that lost them) release their controls.
+    std::erase_if(presses_, [this](const Press& p) { return !input_.FindFinger(p.finger); });
+}
+
+void UiSystem::FingerDown(int finger, Vec2 position) {
+    std::erase_if(presses_, [finger](const Press& p) { return p.finger == finger; });
+    if (Dropdown* open = OpenDropdown()) {
+        // An open list takes the whole screen: an option chooses, anything else closes it.
+        int option = open->OptionAt(position);
+        open->Hide();
+        if (option >= 0) {
+            open->SetValue(option);
+        }
+        presses_.push_back({finger, nullptr, position});
+        dirty_ = true;
+        return;
+    }
+    GameObject* target = HandlerAt(position);
+    if (!target) {
+        return;
+    }
+    presses_.push_back({finger, target, position});
+    PointerEvent event{finger, position, {}, position};
+    for (PointerHandler* h : HandlersOf(*target)) {
+        h->OnPointerDown(event);
+    }
+    dirty_ = true;
+}
+
+void UiSystem::FingerHeld(int finger, Vec2 position, Vec2 delta) {
+    for (const Press& press : presses_) {
+        GameObject* target = press.target.Get();
+        if (press.finger != finger || !target) {
+            continue;
+        }
+        PointerEvent event{finger, position, delta, press.pressPosition};
+        for (PointerHandler* h : HandlersOf(*target)) {
+            h->OnDrag(event);
+        }
+        return;
+    }
+}
+
+void UiSystem::FingerUp(int finger, Vec2 position) {
+    auto it = std::find_if(presses_.begin(), presses_.end(),
+                           [finger](const Press& p) { return p.finger == finger; });
+    if (it == presses_.end()) {
+        return;
+    }
+    Press press = *it;
+    presses_.erase(it);
+    GameObject* target = press.target.Get();
+    if (!target) {
+        return;
+    }
+    PointerEvent event{finger, position, {}, press.pressPosition};
+    for (PointerHandler* h : HandlersOf(*target)) {
+        h->OnPointerUp(event);
+    }
+    dirty_ = true;
+    if (HandlerAt(position) == target) {
+        for (PointerHandler* h : HandlersOf(*target)) {
+            h->OnPointerClick(event);
+        }
+    }
+    dirty_ = true;
+}
+
+void UiSystem::Render() {
+    RefreshLayout();
+    drawList_.Clear();
+    UiPainter painter(drawList_);
+    for (const Node& node : nodes_) {
+        painter.SetClip(node.clip, node.clipRect);
+        for (Graphic* g : node.object->GetComponents<Graphic>()) {
+            if (g->Enabled()) {
+                g->Draw(painter, *node.rect, node.rect->GroupAlpha(), *this);
+            }
+        }
+    }
+    painter.SetClip(false);
+    if (Dropdown* open = OpenDropdown()) {
+        open->DrawList(painter, *this);
+    }
+}
+
+UiSystem::FontSlot& UiSystem::Slot(bool bold) {
+    FontSlot& slot = fonts_[bold ? 1 : 0];
+    if (!slot.tried) {
+        slot.tried = true;
+        std::string error;
+        slot.font = Font::Load(fontDir_ / (bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf"), error);
+        if (slot.font) {
+            slot.atlas = std::make_unique<FontAtlas>(*slot.font);
+        } else {
+            engine_.GetLog().Error("user interface: " + error + " (texts will not show)");
+        }
+    }
+    return slot;
+}
+
+const Font* UiSystem::GetFont(bool bold) {
+    return Slot(bold).font.get();
+}
+
+FontAtlas* UiSystem::GetAtlas(bool bold) {
+    return Slot(bold).atlas.get();
+}
+
+}  // namespace kestrova
