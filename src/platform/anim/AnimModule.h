@@ -1,0 +1,42 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/EngineModule.h"
+#include "platform/core/Ref.h"
+
+namespace kestrova {
+
+class Animator;
+class Asset;
+class Engine;
+class TypeRegistry;
+
+// The animation service: loads controllers (asset kind "AnimatorController") from
+// content/anim/<name>.json, and in the frame's animation phase advances every active animator
+// by the frame's game time, so animation stops while the game is paused.
+class AnimModule final : public EngineModule {
+public:
+    explicit AnimModule(Engine& engine);
+
+    // Animators enabled during the phase start in the next frame.
+    void AfterUpdate() override;
+
+    // Animator only: while it is active.
+    void Add(Animator& animator);
+    void Remove(const Animator& animator);
+
+private:
+    std::unique_ptr<Asset> LoadController(std::string_view name, std::string& error) const;
+
+    Engine& engine_;
+    std::vector<Ref<Animator>> animators_;
+};
+
+// Registers Animator.
+void RegisterAnimComponents(TypeRegistry& types);
+
+}  // namespace kestrova

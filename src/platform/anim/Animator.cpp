@@ -1,0 +1,415 @@
+#include "platform/anim/Animator.h"
+
+#include <cmath>
+
+#include "platform/anim/AnimModule.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/LiveSceneContext.h"
+#include "platform/core/Reflector.h"
+#include "platform/math/MathUtil.h"
+
+namespace kestrova {
+
+namespace {
+
+// Events due at most this many times in one frame (a huge step or speed on a short cycle).
+constexpr int kMaxEventRepeats = 8;
+
+Transform* FindJoint(Transform& root, std::string_view name) {
+    for (Transform* child : root.Children()) {
+        if (child->Owner().Name() == name) {
+            return child;
+        }
+        if (Transform* found = FindJoint(*child, name)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+const char* ParameterTypeName(AnimParameter::Type type) {
+    switch (type) {
+        case AnimParameter::Type::kBool:
+            return "bool";
+        case AnimParameter::Type::kFloat:
+            return "float";
+        case AnimParameter::Type::kInt:
+            return "int";
+        case AnimParameter::Type::kTrigger:
+            return "trigger";
+    }
+    return "?";
+}
+
+}  // namespace
+
+void Animator::Reflect(Reflector& r) {
+    r.Field("controller", controller_);
+    r.Field("speed", speed_);
+    r.Field("initialState", initialState_);
+    r.Field("restRotations", restRotations_);
+    r.Field("restPositions", restPositions_);
+    r.Method("SetBool", &Animator::SetBool);
+    r.Method("GetBool", &Animator::GetBool);
+    r.Method("SetFloat", &Animator::SetFloat);
+    r.Method("GetFloat", &Animator::GetFloat);
+    r.Method("SetInteger", &Animator::SetInteger);
+    r.Method("GetInteger", &Animator::GetInteger);
+    r.Method("SetTrigger", &Animator::SetTrigger);
+    r.Method("ResetTrigger", &Animator::ResetTrigger);
+    r.Method("CurrentState", &Animator::CurrentState);
+}
+
+void Animator::Awake() {
+    Restart();
+}
+
+void Animator::OnFieldsChanged() {
+    SetSpeed(speed_);
+    if (controller_.Get() != playing_) {
+        Restart();
+    }
+}
+
+void Animator::OnEnable() {
+    if (AnimModule* module = GetEngine().GetModule<AnimModule>()) {
+        module->Add(*this);
+    }
+}
+
+void Animator::OnDisable() {
+    if (AnimModule* module = GetEngine().GetModule<AnimModule>()) {
+        module->Remove(*this);
+    }
+}
+
+void Animator::SetController(Ref<AnimatorController> controller) {
+    controller_ = controller;
+    if (controller_.Get() != playing_) {
+        Restart();
+    }
+}
+
+void Animator::Restart() {
+    Unbind();
+    playing_ = controller_.Get();
+    values_.clear();
+    state_ = -1;
+    applied_.clear();
+    if (!playing_) {
+        return;
+    }
+    for (const AnimParameter& p : playing_->Parameters()) {
+        values_.push_back({p.defaultBool, p.defaultInt, p.defaultFloat});
+    }
+    int initial = initialState_.empty() ? playing_->DefaultState() : playing_->FindState(initialState_);
+    if (initial < 0) {
+        WarnOnce("initialState", "Animator on \"" + Owner().Name() + "\": no state \"" + initialState_ +
+                                     "\" in controller \"" + playing_->Name() + "\"");
+        initial = playing_->DefaultState();
+    }
+    Enter(initial, 0);
+}
+
+void Animator::Unbind() {
+    for (size_t i = 0; i < bones_.size(); ++i) {
+        if (Transform* t = bones_[i].Get()) {
+            t->SetLocalRotation(restRotations_[i]);
+            t->SetLocalPosition(restPositions_[i]);
+        }
+    }
+    if (bound_) {
+        restRotations_.clear();
+        restPositions_.clear();
+    }
+    bones_.clear();
+    bound_ = false;
+}
+
+void Animator::Bind() {
+    bound_ = true;
+    const auto& joints = playing_->Joints();
+    bool knownRest = restRotations_.size() == joints.size() && restPositions_.size() == joints.size();
+    if (!knownRest) {
+        restRotations_.assign(joints.size(), Quat());
+        restPositions_.assign(joints.size(), Vec3());
+    }
+    std::string missing;
+    for (size_t i = 0; i < joints.size(); ++i) {
+        Transform* t = FindJoint(GetTransform(), joints[i]);
+        bones_.emplace_back(t);
+        if (!t) {
+            missing += (missing.empty() ? "" : ", ") + joints[i];
+        } else if (!knownRest) {
+            restRotations_[i] = t->LocalRotation();
+            restPositions_[i] = t->LocalPosition();
+        }
+    }
+    if (!missing.empty()) {
+        WarnOnce("joints", "Animator on \"" + Owner().Name() + "\": the rig has no joints " + missing);
+    }
+}
+
+Animator::Value* Animator::Find(const std::string& name, AnimParameter::Type type) {
+    return const_cast<Value*>(static_cast<const Animator*>(this)->Find(name, type));
+}
+
+const Animator::Value* Animator::Find(const std::string& name, AnimParameter::Type type) const {
+    int index = playing_ ? playing_->FindParameter(name) : -1;
+    if (index >= 0 && playing_->Parameters()[static_cast<size_t>(index)].type == type) {
+        return &values_[static_cast<size_t>(index)];
+    }
+    WarnOnce("parameter " + name,
+             "Animator on \"" + Owner().Name() + "\": no " + ParameterTypeName(type) + " parameter \"" +
+                 name + "\"" +
+                 (playing_ ? " in controller \"" + playing_->Name() + "\"" : " (no controller)"));
+    return nullptr;
+}
+
+void Animator::SetBool(const std::string& name, bool value) {
+    if (Value* v = Find(name, AnimParameter::Type::kBool)) {
+        v->b = value;
+    }
+}
+
+bool Animator::GetBool(const std::string& name) const {
+    const Value* v = Find(name, AnimParameter::Type::kBool);
+    return v && v->b;
+}
+
+void Animator::SetFloat(const std::string& name, float value) {
+    if (!std::isfinite(value)) {
+        WarnOnce("nan " + name,
+                 "Animator on \"" + Owner().Name() + "\": \"" + name + "\" set to a non-number");
+        return;
+    }
+    if (Value* v = Find(name, AnimParameter::Type::kFloat)) {
+        v->f = value;
+    }
+}
+
+float Animator::GetFloat(const std::string& name) const {
+    const Value* v = Find(name, AnimParameter::Type::kFloat);
+    return v ? v->f : 0.0f;
+}
+
+void Animator::SetInteger(const std::string& name, int value) {
+    if (Value* v = Find(name, AnimParameter::Type::kInt)) {
+        v->i = value;
+    }
+}
+
+int Animator::GetInteger(const std::string& name) const {
+    const Value* v = Find(name, AnimParameter::Type::kInt);
+    return v ? v->i : 0;
+}
+
+void Animator::SetTrigger(const std::string& name) {
+    if (Value* v = Find(name, AnimParameter::Type::kTrigger)) {
+        v->b = true;
+    }
+}
+
+void Animator::ResetTrigger(const std::string& name) {
+    if (Value* v = Find(name, AnimParameter::Type::kTrigger)) {
+        v->b = false;
+    }
+}
+
+bool Animator::HasParameter(const std::string& name) const {
+    return playing_ && playing_->FindParameter(name) >= 0;
+}
+
+std::string Animator::CurrentState() const {
+    return playing_ && state_ >= 0 ? playing_->States()[static_cast<size_t>(state_)].name : std::string();
+}
+
+bool Animator::Holds(const AnimCondition& c) const {
+    const Value& v = values_[static_cast<size_t>(c.parameter)];
+    bool isInt = playing_->Parameters()[static_cast<size_t>(c.parameter)].type == AnimParameter::Type::kInt;
+    float number = isInt ? static_cast<float>(v.i) : v.f;
+    switch (c.op) {
+        case AnimCondition::Op::kTrue:
+            return v.b;
+        case AnimCondition::Op::kFalse:
+            return !v.b;
+        case AnimCondition::Op::kGreater:
+            return number > c.value;
+        case AnimCondition::Op::kLess:
+            return number < c.value;
+        case AnimCondition::Op::kEqual:
+            return v.i == static_cast<int>(std::lround(c.value));
+        case AnimCondition::Op::kNotEqual:
+            return v.i != static_cast<int>(std::lround(c.value));
+    }
+    return false;
+}
+
+bool Animator::Consumes(const AnimTransition& t) const {
+    for (const AnimCondition& c : t.conditions) {
+        if (playing_->Parameters()[static_cast<size_t>(c.parameter)].type == AnimParameter::Type::kTrigger) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Animator::MayLeaveByAny(const AnimTransition& t) const {
+    const AnimState& s = playing_->States()[static_cast<size_t>(state_)];
+    switch (s.interrupt) {
+        case AnimState::Interrupt::kAlways:
+            return true;
+        case AnimState::Interrupt::kAfterEnd:
+            return normalized_ >= 1 || Consumes(t);
+        case AnimState::Interrupt::kNever:
+            return false;
+    }
+    return true;
+}
+
+void Animator::TakeTransition() {
+    for (const AnimTransition& t : playing_->Transitions()) {
+        bool any = t.from < 0;
+        if ((!any && t.from != state_) || (any && !MayLeaveByAny(t))) {
+            continue;
+        }
+        if (t.exitTime >= 0 && normalized_ < t.exitTime) {
+            continue;
+        }
+        if (!std::all_of(t.conditions.begin(), t.conditions.end(),
+                         [&](const AnimCondition& c) { return Holds(c); })) {
+            continue;
+        }
+        if (any && t.to == state_ && !Consumes(t)) {
+            return;
+        }
+        for (const AnimCondition& c : t.conditions) {
+            if (playing_->Parameters()[static_cast<size_t>(c.parameter)].type ==
+                AnimParameter::Type::kTrigger) {
+                values_[static_cast<size_t>(c.parameter)].b = false;
+            }
+        }
+        Enter(t.to, t.fade);
+        return;
+    }
+}
+
+void Animator::Enter(int state, float fade) {
+    state_ = state;
+    normalized_ = 0;
+    justEntered_ = true;
+    from_ = applied_;
+    fade_ = from_.empty() ? 0.0f : fade;
+    fadeElapsed_ = 0;
+}
+
+void Animator::Advance(float dt) {
+    if (controller_.Get() != playing_) {
+        Restart();
+    }
+    if (!playing_ || state_ < 0) {
+        return;
+    }
+    TakeTransition();
+    const AnimState& s = playing_->States()[static_cast<size_t>(state_)];
+    float rate = speed_ * s.speed / s.length;
+    if (s.speedParameter >= 0) {
+        rate *= std::max(0.0f, values_[static_cast<size_t>(s.speedParameter)].f);
+    }
+    float from = justEntered_ ? -1e-6f : normalized_;
+    justEntered_ = false;
+    normalized_ += dt * rate;
+    playing_->Sample(state_, normalized_, sampled_);
+    if (fadeElapsed_ < fade_) {
+        fadeElapsed_ += dt;
+        float w = Clamp01(fadeElapsed_ / fade_);
+        BlendPoses(from_, sampled_, w * w * (3.0f - 2.0f * w), applied_);
+    } else {
+        applied_ = sampled_;
+    }
+    ApplyPose();
+    FireEvents(from, normalized_);
+}
+
+void Animator::ApplyPose() {
+    if (!bound_) {
+        Bind();
+    }
+    for (size_t i = 0; i < bones_.size() && i < applied_.size(); ++i) {
+        if (Transform* t = bones_[i].Get()) {
+            t->SetLocalRotation(restRotations_[i] * applied_[i].rotation);
+            t->SetLocalPosition(restPositions_[i] + applied_[i].offset);
+        }
+    }
+}
+
+void Animator::FireEvents(float from, float to) {
+    const AnimState& s = playing_->States()[static_cast<size_t>(state_)];
+    int state = state_;
+    const AnimatorController* controller = playing_;
+    for (const AnimEvent& e : s.events) {
+        int times;
+        if (s.loop) {
+            times = static_cast<int>(std::floor(to - e.time) - std::floor(from - e.time));
+        } else {
+            times = from < e.time && e.time <= to ? 1 : 0;
+        }
+        for (int k = 0; k < std::min(times, kMaxEventRepeats); ++k) {
+            CallEvent(e);
+            // An event may switch the controller or hide this object; stop what no longer applies.
+            if (playing_ != controller || state_ != state || !IsActiveAndEnabled()) {
+                return;
+            }
+        }
+    }
+}
+
+void Animator::CallEvent(const AnimEvent& event) {
+    std::vector<Ref<Component>> targets;
+    for (const auto& c : Owner().Components()) {
+        targets.emplace_back(c.get());
+    }
+    bool found = false;
+    for (const Ref<Component>& ref : targets) {
+        Component* target = ref.Get();
+        if (!target || !target->IsActiveAndEnabled()) {
+            continue;
+        }
+        Reflector r = Reflector::Of(*target);
+        const Reflector::MethodEntry* method = r.FindMethod(event.function);
+        if (!method) {
+            continue;
+        }
+        found = true;
+        std::string where = "animation event " + event.function + " on " + std::string(target->TypeName()) +
+                            " of \"" + Owner().Name() + "\"";
+        Json args = Json::array();
+        if (method->arity == 1 && !event.argument.is_null()) {
+            args.push_back(event.argument);
+        }
+        LiveSceneContext ctx(GetEngine());
+        CallResult result;
+        std::string error;
+        if (!method->invoke(*target, args, ctx, result, error)) {
+            WarnOnce(where, where + ": " + error);
+        } else if (result.routine.Valid()) {
+            Time& time = GetEngine().GetTime();
+            GetEngine().Routines().Start(*target, std::move(result.routine), time.GameTime(),
+                                         time.FrameCount());
+        }
+    }
+    if (!found) {
+        WarnOnce("event " + event.function, "Animator on \"" + Owner().Name() +
+                                                "\": no component has operation \"" + event.function +
+                                                "\" for an animation event");
+    }
+}
+
+void Animator::WarnOnce(const std::string& key, const std::string& message) const {
+    if (warned_.insert(key).second) {
+        GetEngine().GetLog().Warning(message);
+    }
+}
+
+}  // namespace kestrova

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/anim/AnimatorController.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Transform.h"
+
+namespace kestrova {
+
+// Plays an AnimatorController on the rig below its object: named bool, float, int and trigger
+// parameters drive the state machine, and each frame the current pose is written into the
+// local rotations (and offsets) of the rig's joints, found by name among the descendants.
+// Animation events call operations by name on the components of this object.
+//
+// Parameter names that the controller lacks, or of another type, are reported once in the log
+// and otherwise ignored; reads of them give false or 0.
+class Animator final : public Component {
+    KESTROVA_COMPONENT(Animator)
+
+public:
+    void Reflect(Reflector& r) override;
+    void Awake() override;
+    // A new controller restarts the machine with its defaults.
+    void OnFieldsChanged() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+    void SetBool(const std::string& name, bool value);
+    bool GetBool(const std::string& name) const;
+    void SetFloat(const std::string& name, float value);
+    float GetFloat(const std::string& name) const;
+    void SetInteger(const std::string& name, int value);
+    int GetInteger(const std::string& name) const;
+    // A trigger stays set until a transition that tests it is taken, or it is reset.
+    void SetTrigger(const std::string& name);
+    void ResetTrigger(const std::string& name);
+    bool HasParameter(const std::string& name) const;
+
+    Ref<AnimatorController> Controller() const { return controller_; }
+    void SetController(Ref<AnimatorController> controller);
+    // Playback speed factor of every state.
+    float Speed() const { return speed_; }
+    void SetSpeed(float speed) { speed_ = speed < 0 ? 0 : speed; }
+    // Empty without a controller.
+    std::string CurrentState() const;
+    // Cycles played in the current state (a looping state counts past 1).
+    float NormalizedTime() const { return normalized_; }
+    bool IsInTransition() const { return fadeElapsed_ < fade_; }
+
+    // The animation phase of a frame (called by AnimModule): takes at most one transition,
+    // advances playback by `dt` seconds of game time, poses the rig, then fires the events
+    // that playback passed.
+    void Advance(float dt);
+
+private:
+    struct Value {
+        bool b = false;
+        int i = 0;
+        float f = 0;
+    };
+
+    void Restart();
+    void Unbind();
+    void Bind();
+    Value* Find(const std::string& name, AnimParameter::Type type);
+    const Value* Find(const std::string& name, AnimParameter::Type type) const;
+    bool Holds(const AnimCondition& c) const;
+    bool Consumes(const AnimTransition& t) const;
+    bool MayLeaveByAny(const AnimTransition& t) const;
+    void TakeTransition();
+    void Enter(int state, float fade);
+    void ApplyPose();
+    void FireEvents(float from, float to);
+    void CallEvent(const AnimEvent& event);
+    void WarnOnce(const std::string& key, const std::string& message) const;
+
+    Ref<AnimatorController> controller_;
+    float speed_ = 1;
+    std::string initialState_;
+
+    const AnimatorController* playing_ = nullptr;  // the controller the state below belongs to
+    std::vector<Value> values_;
+    int state_ = -1;
+    float normalized_ = 0;
+    bool justEntered_ = false;
+    float fade_ = 0, fadeElapsed_ = 0;
+    Pose from_, sampled_, applied_;
+    // Joints in controller order (none where the rig lacks one) and their rest placements. The
+    // rest is reflected so that a copy of a posed rig still knows the unposed one.
+    std::vector<Ref<Transform>> bones_;
+    std::vector<Quat> restRotations_;
+    std::vector<Vec3> restPositions_;
+    bool bound_ = false;
+    mutable std::set<std::string> warned_;
+};
+
+}  // namespace kestrova

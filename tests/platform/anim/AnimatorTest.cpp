@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include "AnimTestRig.h"
+#include "platform/core/LiveSceneContext.h"
+#include "platform/core/Reflector.h"
+
+using namespace kestrova;
+using namespace kestrova::test;
+
+namespace {
+
+// Two poses of one joint 90 degrees apart, a trigger-fired one-off state and a looping state
+// with events.
+constexpr const char* kMachine = R"({
+    "parameters": {"up": "bool", "jump": "trigger", "pace": {"type": "float", "default": 1}, "gear": "int"},
+    "poses": {
+        "rest": {"arm": [0, 0, 0], "hips": {"pos": [0, 0, 0]}},
+        "raised": {"arm": [-90, 0, 0]},
+        "low": {"base": "rest", "hips": {"pos": [0, -0.5, 0]}}
+    },
+    "states": {
+        "idle": {"pose": "rest"},
+        "up": {"pose": "raised"},
+        "jump": {"keys": [["low", 0], ["rest", 1]], "length": 0.5, "loop": false, "interrupt": "afterEnd"},
+        "march": {"keys": [["rest", 0], ["raised", 0.5]], "length": 1, "speedParameter": "pace",
+                  "events": [{"time": 0.25, "function": "Step", "argument": 1},
+                             {"time": 0.75, "function": "Step", "argument": 2},
+                             {"time": 0.5, "function": "Say", "argument": "hup"}]}
+    },
+    "transitions": [
+        {"from": "any", "to": "jump", "when": ["jump"], "fade": 0},
+        {"from": "any", "to": "march", "when": ["gear == 2"], "fade": 0},
+        {"from": "any", "to": "up", "when": ["up"], "fade": 0.5},
+        {"from": "any", "to": "idle", "when": ["!up", "gear != 2"], "fade": 0.5}
+    ]
+})";
+
+// Records the animation events it receives, with the game time of each.
+class StepRecorder final : public Component {
+    KESTROVA_COMPONENT(StepRecorder)
+
+public:
+    void Reflect(Reflector& r) override {
+        r.Method("Step", &StepRecorder::Step);
+        r.Method("Say", &StepRecorder::Say);
+    }
+    void Step(int foot) { steps.push_back({foot, static_cast<float>(GetEngine().GetTime().GameTime())}); }
+    void Say(std::string word) { words.push_back(word); }
+
+    struct Call {
+        int foot;
+        float time;
+    };
+    std::vector<Call> steps;
+    std::vector<std::string> words;
+};
+
+class AnimatorTest : public AnimTestRig {
+protected:
+    AnimatorTest() {
+        arm_ = &AddJoint("arm", &AddJoint("shoulder"));
+        hips_ = &AddJoint("hips", nullptr, {0, 1, 0});
+        animator_ = &Animate(Controller(kMachine));
+    }
+    float ArmAngle() const { return Quat::Angle(Quat::Identity(), arm_->LocalRotation()); }
+
+    Transform* arm_;
+    Transform* hips_;
+    Animator* animator_;
+};
+
+}  // namespace
+
+TEST_F(AnimatorTest, BoolCrossFadesThePoseOverTheFadeTime) {
+    Run(0.1f);
+    EXPECT_NEAR(ArmAngle(), 0, 0.01f);
+    animator_->SetBool("up", true);
+    Run(0.25f);
+    EXPECT_EQ(animator_->CurrentState(), "up");
+    EXPECT_TRUE(animator_->IsInTransition());
+    EXPECT_GT(ArmAngle(), 20);
+    EXPECT_LT(ArmAngle(), 70);
+    Run(0.3f);
+    EXPECT_FALSE(animator_->IsInTransition());
+    EXPECT_NEAR(ArmAngle(), 90, 0.1f);
+    animator_->SetBool("up", false);
+    Run(0.6f);
+    EXPECT_EQ(animator_->CurrentState(), "idle");
+    EXPECT_NEAR(ArmAngle(), 0, 0.1f);
+}
+
+TEST_F(AnimatorTest, TriggerIsConsumedByOneTransition) {
+    animator_->SetTrigger("jump");
+    animator_->SetTrigger("jump");
+    Run(kFrame);
+    EXPECT_EQ(animator_->CurrentState(), "jump");
+    EXPECT_LT(hips_->LocalPosition().y, 0.6f);
+    Run(0.6f);
+    EXPECT_EQ(animator_->CurrentState(), "idle");
+    Run(0.5f);
+    EXPECT_EQ(animator_->CurrentState(), "idle");
+
+    animator_->SetTrigger("jump");
+    animator_->ResetTrigger("jump");
+    Run(0.2f);
+    EXPECT_EQ(animator_->CurrentState(), "idle");
+}
+
+TEST_F(AnimatorTest, EventsCallBoundOperationsAtTheirTimes) {
+    StepRecorder& recorder = root_->AddComponent<StepRecorder>();
+    animator_->SetInteger("gear", 2);
+    Run(2.0f);
+    ASSERT_EQ(recorder.steps.size(), 4u);
+    const float expected[] = {0.25f, 0.75f, 1.25f, 1.75f};
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(recorder.steps[i].foot, i % 2 == 0 ? 1 : 2);
+        EXPECT_NEAR(recorder.steps[i].time, expected[i], 1.5f * kFrame);
+    }
+    EXPECT_EQ(recorder.words, (std::vector<std::string>{"hup", "hup"}));
+
+    recorder.steps.clear();
+    animator_->SetFloat("pace", 2);
+    Run(1.0f);
+    EXPECT_EQ(recorder.steps.size(), 4u);
+}
+
+TEST_F(AnimatorTest, EventWithoutReceiverWarnsOnceAndPausedGameHoldsThePose) {
+    animator_->SetInteger("gear", 2);
+    Run(2.0f);
+    auto lines = engine_.GetLog().TakeLines();
+    ASSERT_EQ(lines.size(), 2u);  // Step and Say
+    EXPECT_NE(lines[0].find("Step"), std::string::npos);
+
+    float angle = ArmAngle();
+    engine_.GetTime().SetTimeScale(0);
+    Run(0.3f);
+    EXPECT_EQ(ArmAngle(), angle);
+}
+
+TEST_F(AnimatorTest, UnknownOrMistypedParametersWarnOnceAndReadAsZero) {
+    animator_->SetBool("jmup", true);
+    animator_->SetBool("jmup", true);
+    animator_->SetFloat("up", 1);
+    EXPECT_FALSE(animator_->GetBool("jmup"));
+    EXPECT_EQ(animator_->GetFloat("up"), 0);
+    EXPECT_EQ(engine_.GetLog().TakeLines().size(), 2u);
+    Run(0.2f);
+    EXPECT_EQ(animator_->CurrentState(), "idle");
+}
+
+TEST_F(AnimatorTest, ParametersAreBindableByName) {
+    Reflector r = Reflector::Of(*animator_);
+    const Reflector::MethodEntry* set = r.FindMethod("SetBool");
+    ASSERT_TRUE(set);
+    LiveSceneContext ctx(engine_);
+    CallResult result;
+    std::string error;
+    ASSERT_TRUE(set->invoke(*animator_, Json::array({"up", true}), ctx, result, error)) << error;
+    EXPECT_TRUE(animator_->GetBool("up"));
+}
+
+TEST_F(AnimatorTest, HiddenAnimatorStopsAndACopyAnimatesItsOwnRig) {
+    root_->SetActive(false);
+    animator_->SetBool("up", true);
+    root_->SetActive(true);
+    Run(1.0f);
+    EXPECT_NEAR(ArmAngle(), 90, 0.1f);
+
+    GameObject& copy = engine_.Instantiate(*root_);
+    Run(kFrame);
+    Transform* copyArm = copy.GetTransform().Find("shoulder/arm");
+    ASSERT_TRUE(copyArm);
+    EXPECT_NEAR(Quat::Angle(Quat::Identity(), copyArm->LocalRotation()), 0, 0.1f);
+}
