@@ -252,11 +252,16 @@ void NavigationSystem::AfterUpdate() {
 void NavigationSystem::Follow(NavMeshAgent& agent, float dt) {
     const dtCrowdAgent* crowdAgent = crowd_->getAgent(agent.crowdIndex_);
     Transform& t = agent.GetTransform();
-    t.SetPosition({crowdAgent->npos[0], crowdAgent->npos[1], crowdAgent->npos[2]});
+    Vec3 position{crowdAgent->npos[0], crowdAgent->npos[1], crowdAgent->npos[2]};
+    Quat rotation = t.Rotation();
     Vec3 flat{crowdAgent->vel[0], 0, crowdAgent->vel[2]};
     if (flat.LengthSquared() > 0.01f) {
-        t.SetRotation(Quat::RotateTowards(t.Rotation(), Quat::LookRotation(flat), agent.angularSpeed_ * dt));
+        Quat facing = Quat::LookRotation(flat);
+        if (Quat::Dot(rotation, facing) < 0.99999f && Quat::Dot(rotation, facing) > -0.99999f) {
+            rotation = Quat::RotateTowards(rotation, facing, agent.angularSpeed_ * dt);
+        }
     }
+    t.SetPositionAndRotation(position, rotation);
     if (agent.HasPath() && agent.RemainingDistance() <= std::max(agent.stoppingDistance_, kArrivalDistance)) {
         // Reached: the crowd brakes the agent with its acceleration.
         agent.arrived_ = true;

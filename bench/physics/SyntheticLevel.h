@@ -1,0 +1,34 @@
+#pragma once
+
+#include <random>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
+#include "platform/physics/BoxCollider.h"
+
+namespace kestrova::bench {
+
+// A 100 x 100 floor (top at y = 0, centred on the origin) with 300 boxes of 1 to 3 units
+// scattered on it, the same every run. Returns the level root.
+inline GameObject& BuildSyntheticLevel(Engine& engine) {
+    Scene& scene = engine.Scenes().Active();
+    GameObject& root = scene.CreateObject("level");
+    GameObject& floor = scene.CreateObject("floor", &root.GetTransform());
+    floor.GetTransform().SetPosition({0, -0.5f, 0});
+    floor.AddComponent<BoxCollider>().SetSize({100, 1, 100});
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> place(-48, 48);
+    std::uniform_real_distribution<float> size(1, 3);
+    for (int i = 0; i < 300; ++i) {
+        GameObject& box = scene.CreateObject("box", &root.GetTransform());
+        Vec3 extent{size(random), size(random), size(random)};
+        box.GetTransform().SetPosition({place(random), extent.y * 0.5f, place(random)});
+        box.AddComponent<BoxCollider>().SetSize(extent);
+    }
+    return root;
+}
+
+}  // namespace kestrova::bench
