@@ -5,6 +5,8 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
 #include "platform/input/TouchInput.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
@@ -52,6 +54,16 @@ UiSystem::UiSystem(Engine& engine, TouchInput& input, std::filesystem::path font
             Sprite::kAssetKind, [contentDir](std::string_view name, std::string& error) {
                 return std::unique_ptr<Asset>(Sprite::Load(name, contentDir, error));
             });
+    }
+    // Canvases that woke before this module existed would otherwise never be seen.
+    for (Scene* scene : engine_.Scenes().LiveScenes()) {
+        for (const auto& object : scene->Objects()) {
+            for (Canvas* canvas : object->GetComponents<Canvas>()) {
+                if (canvas->IsActiveAndEnabled()) {
+                    AddCanvas(*canvas);
+                }
+            }
+        }
     }
 }
 

@@ -111,6 +111,19 @@ TEST_F(LayoutTest, CanvasesWithAHigherSortOrderLieOnTop) {
     EXPECT_EQ(ui.HitTest({50, 50}), &a);
 }
 
+TEST(UiSystemStart, FindsCanvasesThatWokeBeforeIt) {
+    Engine engine;
+    RegisterUiComponents(engine.Types());
+    GameObject& root = engine.Scenes().Active().CreateObject("Early");
+    root.AddComponent<Canvas>();
+    GameObject& panel = engine.Scenes().Active().CreateObject("Panel", &root.GetTransform());
+    panel.AddComponent<RectTransform>().Fill();
+    panel.AddComponent<Image>();
+    auto& input = engine.AddModule(std::make_unique<TouchInput>(engine));
+    auto& ui = engine.AddModule(std::make_unique<UiSystem>(engine, input));
+    EXPECT_EQ(ui.HitTest({10, 10}), &panel);
+}
+
 TEST_F(LayoutTest, DrawListHoldsShownGraphicsBackToFront) {
     Box("Back", {0, 0, 100, 100}).AddComponent<Image>().color = Color::Red();
     GameObject& hidden = Box("Hidden", {0, 0, 100, 100});
