@@ -2,6 +2,10 @@
 
 #include "platform/app/ControlInterface.h"
 #include "platform/core/Engine.h"
+#include "platform/nav/NavComponents.h"
+#include "platform/nav/NavigationSystem.h"
+#include "platform/physics/PhysicsComponents.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/Prefs.h"
 
 namespace kestrova {
@@ -45,6 +49,12 @@ bool AddEngineModules(Engine& engine, const HostConfig& config, ControlInterface
     if (control) {
         RegisterPrefsCommands(*control, prefs);
     }
+    // Frame order among modules: physics steps before navigation moves agents, and agents move
+    // before animators apply their parameters.
+    RegisterPhysicsComponents(engine.Types());
+    RegisterNavComponents(engine.Types());
+    engine.AddModule(std::make_unique<PhysicsWorld>(engine));
+    engine.AddModule(std::make_unique<NavigationSystem>(engine));
     return true;
 }
 
