@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "platform/core/Log.h"
+#include "platform/prefs/PrefsCheckpointer.h"
 
 namespace kestrova {
 
@@ -21,6 +22,10 @@ constexpr int kApplicationId = 0x4B535452;
 constexpr int kSchemaVersion = 1;
 // Only another running copy of the game holds the file this long; starting in memory beats freezing.
 constexpr int kBusyTimeoutMs = 250;
+// SQLite's own checkpoint, on the writing thread, only as a backstop: the -wal starts over only in a
+// pause between writes, and writes without pause (faster than a checkpoint) would grow it without end.
+// About 16 MiB.
+constexpr int kBackstopCheckpointPages = 4000;
 constexpr const char* kSidecarSuffixes[] = {"-wal", "-shm", "-journal"};
 constexpr const char* kUpsertSql =
     "INSERT INTO prefs (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = excluded.value";
@@ -331,6 +336,17 @@ PrefsFile::PrefsFile(std::unique_ptr<Connection> connection, fs::path path, Log&
 
 PrefsFile::~PrefsFile() = default;
 
+void PrefsFile::StartCheckpointer() {
+    checkpointer_ = PrefsCheckpointer::Start(path_);
+    if (!checkpointer_) {
+        log_.Warning("prefs: no checkpoint thread for " + path_.string() +
+                     "; some writes will wait for the disk");
+        return;
+    }
+    const std::string sql = "PRAGMA wal_autocheckpoint = " + std::to_string(kBackstopCheckpointPages);
+    sqlite3_exec(connection_->db.get(), sql.c_str(), nullptr, nullptr, nullptr);
+}
+
 std::unique_ptr<PrefsFile> PrefsFile::Open(const fs::path& dataDir, Log& log) {
     if (dataDir.empty()) {
         return InMemory(log, "no data folder is known");
@@ -360,7 +376,9 @@ std::unique_ptr<PrefsFile> PrefsFile::Open(const fs::path& dataDir, Log& log) {
     if (!result.connection) {
         return InMemory(log, "cannot use " + path.string() + " (" + result.failure.reason + ")");
     }
-    return std::unique_ptr<PrefsFile>(new PrefsFile(std::move(result.connection), path, log));
+    auto file = std::unique_ptr<PrefsFile>(new PrefsFile(std::move(result.connection), path, log));
+    file->StartCheckpointer();
+    return file;
 }
 
 std::unique_ptr<PrefsFile> PrefsFile::InMemory(Log& log, const std::string& why) {
@@ -394,6 +412,12 @@ bool PrefsFile::Write(std::string_view key, const PrefValue& value) {
     std::string error = rc == SQLITE_DONE ? std::string() : sqlite3_errmsg(connection_->db.get());
     sqlite3_reset(upsert);
     if (rc == SQLITE_DONE) {
+        if (checkpointer_) {
+            checkpointer_->NoteCommit();
+            if (checkpointer_->TakeFailure()) {
+                log_.Warning("prefs: a checkpoint of " + path_.string() + " failed; the -wal file grows");
+            }
+        }
         if (writesFailing_) {
             log_.Warning("prefs: writes to " + Describe() + " work again");
             writesFailing_ = false;

@@ -14,6 +14,7 @@ struct sqlite3_stmt;
 namespace kestrova {
 
 class Log;
+class PrefsCheckpointer;
 
 // The SQLite side of the stored key table: one connection to `dataDir/prefs.sqlite`, or to an
 // in-memory database when no file can be used, and the prepared statement every write goes through.
@@ -24,6 +25,7 @@ class Log;
 // cache, which outlives the process: a crash or a kill of the game loses no write that had returned.
 // A power cut or an operating-system crash may lose the writes since the last checkpoint (the file
 // stays consistent, it only goes back in time); a frame cannot afford an fsync per shot to cover that.
+// Checkpoints run on a thread of their own (PrefsCheckpointer), so no write waits for the disk.
 class PrefsFile {
 public:
     static constexpr std::string_view kFileName = "prefs.sqlite";
@@ -53,10 +55,13 @@ public:
 
 private:
     PrefsFile(std::unique_ptr<Connection> connection, std::filesystem::path path, Log& log);
+    void StartCheckpointer();
     static std::unique_ptr<PrefsFile> InMemory(Log& log, const std::string& why);
     std::string Describe() const;
 
     std::unique_ptr<Connection> connection_;
+    // After the connection: it stops before the main connection closes.
+    std::unique_ptr<PrefsCheckpointer> checkpointer_;
     std::filesystem::path path_;
     Log& log_;
     bool writesFailing_ = false;
