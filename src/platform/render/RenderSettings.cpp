@@ -5,15 +5,15 @@
 namespace kestrova {
 
 void RenderSettings::Reflect(Reflector& r) {
-    r.Field("skyTop", skyTop);
-    r.Field("skyHorizon", skyHorizon);
-    r.Field("ground", ground);
-    r.Field("ambientSky", ambientSky);
-    r.Field("ambientGround", ambientGround);
-    r.Field("fog", fog);
-    r.Field("fogColor", fogColor);
-    r.Field("fogStart", fogStart);
-    r.Field("fogEnd", fogEnd);
+    r.Field("skyTop", atmosphere.skyTop);
+    r.Field("skyHorizon", atmosphere.skyHorizon);
+    r.Field("ground", atmosphere.ground);
+    r.Field("ambientSky", atmosphere.ambientSky);
+    r.Field("ambientGround", atmosphere.ambientGround);
+    r.Field("fog", atmosphere.fog);
+    r.Field("fogColor", atmosphere.fogColor);
+    r.Field("fogStart", atmosphere.fogStart);
+    r.Field("fogEnd", atmosphere.fogEnd);
 }
 
 }  // namespace kestrova
