@@ -1,12 +1,18 @@
 #include "platform/app/EngineModules.h"
 
+#include "platform/anim/AnimModule.h"
 #include "platform/app/ControlInterface.h"
+#include "platform/app/InputCommands.h"
+#include "platform/audio/AudioModule.h"
 #include "platform/core/Engine.h"
+#include "platform/input/TouchInput.h"
 #include "platform/nav/NavComponents.h"
 #include "platform/nav/NavigationSystem.h"
 #include "platform/physics/PhysicsComponents.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/ui/UiComponents.h"
+#include "platform/ui/UiSystem.h"
 
 namespace kestrova {
 
@@ -49,12 +55,24 @@ bool AddEngineModules(Engine& engine, const HostConfig& config, ControlInterface
     if (control) {
         RegisterPrefsCommands(*control, prefs);
     }
-    // Frame order among modules: physics steps before navigation moves agents, and agents move
-    // before animators apply their parameters.
+    // Frame order among modules follows the order they are added: physics steps before navigation
+    // moves agents, agents move before animators pose, animation events (footsteps) start sounds
+    // before audio mixes the frame, and the user interface fills its draw list before the renderer.
     RegisterPhysicsComponents(engine.Types());
     RegisterNavComponents(engine.Types());
+    RegisterAnimComponents(engine.Types());
+    RegisterAudioComponents(engine.Types());
+    RegisterUiComponents(engine.Types());
     engine.AddModule(std::make_unique<PhysicsWorld>(engine));
     engine.AddModule(std::make_unique<NavigationSystem>(engine));
+    TouchInput& input = engine.AddModule(std::make_unique<TouchInput>(engine));
+    engine.AddModule(std::make_unique<AnimModule>(engine));
+    engine.AddModule(std::make_unique<AudioModule>(
+        engine, AudioSettings{.openDevice = true, .keepDeviceFed = !config.headless}));
+    UiSystem& ui = engine.AddModule(std::make_unique<UiSystem>(engine, input));
+    if (control) {
+        RegisterInputCommands(*control, input, ui);
+    }
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/app/HeadlessHost.h"
 
 #include <charconv>
+#include <cstdlib>
 #include <istream>
 #include <ostream>
 
@@ -35,6 +36,9 @@ bool StartFirstScene(Engine& engine, const std::string& scene, std::string& erro
 }
 
 bool HeadlessHost::Start(std::string& error) {
+    // No display and no sound card: SDL draws offscreen and plays into nothing, unless told otherwise.
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
     engine_ = std::make_unique<Engine>(EngineConfig{config_.contentDir, config_.seed});
     engine_->GetLog().SetEcho(stderr);
     float dt = 1.0f / static_cast<float>(config_.fps);

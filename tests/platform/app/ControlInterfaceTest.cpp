@@ -75,8 +75,6 @@ TEST_F(Headless, BadCommandsAreAnsweredAndTheRunGoesOn) {
         {R"({"cmd": "find"})", "tag"},
         {R"({"cmd": "setpref", "key": "para"})", "int"},
         {R"({"cmd": "setpref", "key": "para", "int": 9999999999})", "32 bits"},
-        {R"({"cmd": "tap", "x": 1, "y": 2})", "not available"},
-        {R"({"cmd": "screenshot", "file": "x.png"})", "not available"},
     };
     for (const Case& c : cases) {
         Json answer = Ask(*host, c.line);
@@ -86,6 +84,18 @@ TEST_F(Headless, BadCommandsAreAnsweredAndTheRunGoesOn) {
             << c.line << " -> " << answer["error"];
     }
     EXPECT_EQ(Ask(*host, R"({"cmd": "step"})")["ok"], true);
+}
+
+TEST(ControlInterface, CommandsOfLayersNotStartedAreNotAvailable) {
+    Engine engine;
+    ControlInterface control(engine, [&] { engine.Frame(1.0f / 60, false); });
+    for (const char* cmd :
+         {"tap", "pointer", "tapObject", "click", "press", "release", "drag", "screenshot"}) {
+        Json answer = control.Handle(Json{{"cmd", cmd}});
+        EXPECT_EQ(answer["ok"], false);
+        EXPECT_NE(answer["error"].get<std::string>().find("not available"), std::string::npos) << cmd;
+    }
+    EXPECT_EQ(control.Handle(Json{{"cmd", "step"}, {"frames", 2}})["frame"], 2);
 }
 
 TEST_F(Headless, GetSetCallFindAndPrefsReachTheRunningScene) {
