@@ -1,0 +1,223 @@
+#include "platform/app/WindowHost.h"
+
+#include <algorithm>
+
+#include "platform/core/Engine.h"
+#include "platform/core/SceneManager.h"
+#include "platform/render/DriverAllocations.h"
+
+namespace kestrova {
+
+namespace {
+
+constexpr float kMaxFrameTime = 0.1f;
+
+}  // namespace
+
+WindowHost::~WindowHost() {
+    DriverAllocations driverAllocations;
+    if (context_) {
+        SDL_GL_DeleteContext(context_);
+    }
+    if (window_) {
+        SDL_DestroyWindow(window_);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+}
+
+bool WindowHost::Open(const WindowConfig& config, std::string& error) {
+    DriverAllocations driverAllocations;
+    // Touches arrive as fingers and the mouse as finger 0; neither should mimic the other.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // The same EGL path as phones and the offscreen driver.
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("video: ") + SDL_GetError();
+        return false;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (config.fullScreen) {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    }
+    window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               std::max(config.width, 1), std::max(config.height, 1), flags);
+    if (!window_) {
+        error = std::string("window: ") + SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_) {
+        error = std::string("OpenGL ES 3 context: ") + SDL_GetError();
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    SDL_GL_MakeCurrent(window_, context_);
+    SDL_GL_SetSwapInterval(config.vsync ? 1 : 0);
+    return true;
+}
+
+void WindowHost::Attach(Engine& engine) {
+    UpdateScreen(engine);
+}
+
+void WindowHost::Run(Engine& engine) {
+    Attach(engine);
+    Uint64 last = SDL_GetPerformanceCounter();
+    float dt = 1.0f / 60;
+    while (RunFrame(engine, dt)) {
+        Uint64 now = SDL_GetPerformanceCounter();
+        dt = static_cast<float>(static_cast<double>(now - last) /
+                                static_cast<double>(SDL_GetPerformanceFrequency()));
+        last = now;
+    }
+}
+
+bool WindowHost::RunFrame(Engine& engine, float dt) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        HandleEvent(event, engine);
+    }
+    if (closeRequested_ || engine.Scenes().QuitRequested()) {
+        return false;
+    }
+    ApplyScreenRequest(engine);
+    engine.Frame(std::clamp(dt, 0.0f, kMaxFrameTime), true);
+    SDL_GL_SwapWindow(window_);
+    return !engine.Scenes().QuitRequested();
+}
+
+void WindowHost::HandleEvent(const SDL_Event& event, Engine& engine) {
+    switch (event.type) {
+        case SDL_QUIT:
+            closeRequested_ = true;
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                UpdateScreen(engine);
+            } else if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
+                closeRequested_ = true;
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.button == SDL_BUTTON_LEFT) {
+                mouseDown_ = event.type == SDL_MOUSEBUTTONDOWN;
+                SendMouse(engine, mouseDown_ ? PointerPhase::kDown : PointerPhase::kUp, event.button.x,
+                          event.button.y);
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (mouseDown_) {
+                SendMouse(engine, PointerPhase::kMove, event.motion.x, event.motion.y);
+            }
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION:
+            HandleTouch(event.tfinger, engine);
+            break;
+        case SDL_KEYDOWN:
+            if (event.key.keysym.sym == SDLK_F11) {
+                const Screen& screen = engine.GetScreen();
+                engine.GetScreen().SetResolution(screen.Width(), screen.Height(), !screen.FullScreen());
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void WindowHost::SendMouse(Engine& engine, PointerPhase phase, int windowX, int windowY) {
+    if (!pointer_) {
+        return;
+    }
+    int windowWidth = 1, windowHeight = 1;
+    SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+    const Screen& screen = engine.GetScreen();
+    float x = (static_cast<float>(windowX) + 0.5f) / static_cast<float>(std::max(windowWidth, 1));
+    float y = (static_cast<float>(windowY) + 0.5f) / static_cast<float>(std::max(windowHeight, 1));
+    pointer_(0, phase, x * static_cast<float>(screen.Width()), (1 - y) * static_cast<float>(screen.Height()));
+}
+
+int WindowHost::FingerNumber(SDL_FingerID id, bool down) {
+    auto it = fingers_.find(id);
+    if (it != fingers_.end() || !down) {
+        return it == fingers_.end() ? -1 : it->second;
+    }
+    int number = 1;
+    for (bool taken = true; taken; ++number) {
+        taken =
+            std::any_of(fingers_.begin(), fingers_.end(), [&](const auto& f) { return f.second == number; });
+        if (!taken) {
+            break;
+        }
+    }
+    fingers_[id] = number;
+    return number;
+}
+
+void WindowHost::HandleTouch(const SDL_TouchFingerEvent& touch, Engine& engine) {
+    bool down = touch.type == SDL_FINGERDOWN;
+    int finger = FingerNumber(touch.fingerId, down);
+    if (finger < 0) {
+        return;  // a move or lift of a finger that went down before the window saw it
+    }
+    PointerPhase phase = down                         ? PointerPhase::kDown
+                         : touch.type == SDL_FINGERUP ? PointerPhase::kUp
+                                                      : PointerPhase::kMove;
+    if (phase == PointerPhase::kUp) {
+        fingers_.erase(touch.fingerId);
+    }
+    if (pointer_) {
+        const Screen& screen = engine.GetScreen();
+        pointer_(finger, phase, touch.x * static_cast<float>(screen.Width()),
+                 (1 - touch.y) * static_cast<float>(screen.Height()));
+    }
+}
+
+void WindowHost::ApplyScreenRequest(Engine& engine) {
+    int width = 0, height = 0;
+    bool fullScreen = false;
+    if (!engine.GetScreen().TakeRequest(width, height, fullScreen)) {
+        return;
+    }
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    if (fullScreen) {
+        // The display keeps its own mode; the game's resolution is drawn and scaled to fill it.
+        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        fixedWidth_ = width;
+        fixedHeight_ = height;
+    } else {
+        SDL_SetWindowFullscreen(window_, 0);
+        SDL_SetWindowSize(window_, width, height);
+        fixedWidth_ = fixedHeight_ = 0;
+    }
+    UpdateScreen(engine);
+}
+
+void WindowHost::UpdateScreen(Engine& engine) {
+    Screen& screen = engine.GetScreen();
+    SDL_DisplayMode mode;
+    if (SDL_GetDesktopDisplayMode(std::max(SDL_GetWindowDisplayIndex(window_), 0), &mode) == 0) {
+        screen.SetNativeSize(mode.w, mode.h);
+    }
+    if (fixedWidth_ > 0) {
+        screen.SetSize(fixedWidth_, fixedHeight_);
+        return;
+    }
+    int width = 0, height = 0;
+    SDL_GL_GetDrawableSize(window_, &width, &height);
+    screen.SetSize(std::max(width, 1), std::max(height, 1));
+}
+
+}  // namespace kestrova
