@@ -45,9 +45,12 @@ void FillLikeTheGame(Prefs& prefs) {
     prefs.SetFloat("volume", 0.8f);
 }
 
-// The slowest write, and how many writes took longer than a millisecond (a stall a frame would feel).
+// Each write timed on its own: the mean, the slowest, and how many took longer than a millisecond
+// (a stall a frame would feel).
 struct SlowWrites {
+    double totalMicros = 0;
     double slowestMicros = 0;
+    int writes = 0;
     int overMillisecond = 0;
 
     template <class Call>
@@ -55,10 +58,13 @@ struct SlowWrites {
         auto start = std::chrono::steady_clock::now();
         call();
         std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - start;
+        totalMicros += took.count();
         slowestMicros = std::max(slowestMicros, took.count());
+        ++writes;
         overMillisecond += took.count() > 1000 ? 1 : 0;
     }
     void Report(benchmark::State& state) const {
+        state.counters["mean_us"] = writes ? totalMicros / writes : 0;
         state.counters["max_us"] = slowestMicros;
         state.counters["over_1ms"] = overMillisecond;
     }
