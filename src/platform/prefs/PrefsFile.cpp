@@ -349,16 +349,16 @@ void PrefsFile::StartCheckpointer() {
 
 std::unique_ptr<PrefsFile> PrefsFile::Open(const fs::path& dataDir, Log& log) {
     if (dataDir.empty()) {
-        return InMemory(log, "no data folder is known");
+        return OpenInMemory(log, "no data folder is known");
     }
     std::error_code ec;
     fs::create_directories(dataDir, ec);
     if (!fs::is_directory(dataDir)) {
-        return InMemory(log, "the data folder " + dataDir.string() + " cannot be created" +
-                                 (ec ? ": " + ec.message() : std::string()));
+        return OpenInMemory(log, "the data folder " + dataDir.string() + " cannot be created" +
+                                     (ec ? ": " + ec.message() : std::string()));
     }
     if (::access(dataDir.c_str(), W_OK | X_OK) != 0) {
-        return InMemory(log, "the data folder " + dataDir.string() + " is not writable");
+        return OpenInMemory(log, "the data folder " + dataDir.string() + " is not writable");
     }
     const fs::path path = dataDir / kFileName;
     ConnectResult result = Connect(path, false, log);
@@ -366,22 +366,22 @@ std::unique_ptr<PrefsFile> PrefsFile::Open(const fs::path& dataDir, Log& log) {
         std::string moveError;
         std::optional<fs::path> movedTo = MoveAside(path, moveError);
         if (!movedTo) {
-            return InMemory(log, path.string() + " is damaged (" + result.failure.reason +
-                                     ") and cannot be moved aside: " + moveError);
+            return OpenInMemory(log, path.string() + " is damaged (" + result.failure.reason +
+                                         ") and cannot be moved aside: " + moveError);
         }
         log.Error("prefs: " + path.string() + " is damaged (" + result.failure.reason + "); kept as " +
                   movedTo->string() + ", starting with an empty table");
         result = Connect(path, false, log);
     }
     if (!result.connection) {
-        return InMemory(log, "cannot use " + path.string() + " (" + result.failure.reason + ")");
+        return OpenInMemory(log, "cannot use " + path.string() + " (" + result.failure.reason + ")");
     }
     auto file = std::unique_ptr<PrefsFile>(new PrefsFile(std::move(result.connection), path, log));
     file->StartCheckpointer();
     return file;
 }
 
-std::unique_ptr<PrefsFile> PrefsFile::InMemory(Log& log, const std::string& why) {
+std::unique_ptr<PrefsFile> PrefsFile::OpenInMemory(Log& log, const std::string& why) {
     log.Error("prefs: " + why + "; stored values last only until the game quits");
     // Without even an in-memory database (out of memory) the caller's own copy still serves the run.
     ConnectResult result = Connect(fs::path(), true, log);

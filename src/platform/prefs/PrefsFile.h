@@ -8,9 +8,6 @@
 
 #include "platform/prefs/PrefValue.h"
 
-struct sqlite3;
-struct sqlite3_stmt;
-
 namespace kestrova {
 
 class Log;
@@ -25,7 +22,8 @@ class PrefsCheckpointer;
 // cache, which outlives the process: a crash or a kill of the game loses no write that had returned.
 // A power cut or an operating-system crash may lose the writes since the last checkpoint (the file
 // stays consistent, it only goes back in time); a frame cannot afford an fsync per shot to cover that.
-// Checkpoints run on a thread of their own (PrefsCheckpointer), so no write waits for the disk.
+// Checkpoints run on a thread of their own (PrefsCheckpointer), so writes at the game's pace never
+// wait for the disk.
 class PrefsFile {
 public:
     static constexpr std::string_view kFileName = "prefs.sqlite";
@@ -56,7 +54,7 @@ public:
 private:
     PrefsFile(std::unique_ptr<Connection> connection, std::filesystem::path path, Log& log);
     void StartCheckpointer();
-    static std::unique_ptr<PrefsFile> InMemory(Log& log, const std::string& why);
+    static std::unique_ptr<PrefsFile> OpenInMemory(Log& log, const std::string& why);
     std::string Describe() const;
 
     std::unique_ptr<Connection> connection_;
