@@ -11,7 +11,8 @@ namespace kestrova {
 
 namespace {
 
-constexpr int kRoundSegments = 14;
+// A multiple of 4, so that round meshes reach exactly +-0.5 along x and z.
+constexpr int kRoundSegments = 16;
 
 void AddVertex(MeshData& m, Vec3 p, Vec3 n, Vec2 uv) {
     m.positions.push_back(p);
