@@ -10,7 +10,8 @@ namespace kestrova {
 // for the life of the process on purpose, and they are not ours to free.
 class DriverAllocations {
 public:
-    DriverAllocations() = default;
+    // User-provided so that a scope object counts as used in builds without the leak checker.
+    DriverAllocations() {}  // NOLINT(modernize-use-equals-default)
     DriverAllocations(const DriverAllocations&) = delete;
     DriverAllocations& operator=(const DriverAllocations&) = delete;
 
