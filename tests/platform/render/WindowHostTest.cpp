@@ -4,7 +4,10 @@
 
 #include "platform/app/WindowHost.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
 
 using namespace kestrova;
 
@@ -57,8 +60,8 @@ protected:
         SDL_PushEvent(&e);
     }
 
-    Engine engine;  // destroyed before the host, as the host requires
     WindowHost host;
+    Engine engine;  // declared later, so destroyed before the host, as the host requires
     std::vector<PointerEvent> events;
 };
 
@@ -128,6 +131,20 @@ TEST_F(WindowHostRuns, EndsWhenTheWindowClosesOrTheGameQuits) {
     SDL_PushEvent(&quit);
     EXPECT_FALSE(closing.RunFrame(other, 5.0f));
     EXPECT_TRUE(closing.CloseRequested());
+}
+
+TEST_F(WindowHostRuns, TheRendererDrawsIntoTheWindowEachFrame) {
+    auto& renderer = engine.AddModule(std::make_unique<Renderer>(engine));
+    renderer.UseWindow(host.Window());
+    engine.Scenes().Active().CreateObject("camera").AddComponent<Camera>();
+    engine.GetScreen().SetResolution(100, 50, true);
+    ASSERT_TRUE(host.RunFrame(engine, 0.016f));
+    EXPECT_EQ(renderer.Stats().drawCalls, 1) << "the sky";
+    std::vector<uint8_t> rgba;
+    int width = 0, height = 0;
+    std::string error;
+    ASSERT_TRUE(renderer.ReadPixels(rgba, width, height, error)) << error;
+    EXPECT_EQ(width, 100) << "drawn at the game's resolution, then scaled to the window";
 }
 
 TEST_F(WindowHostRuns, FrameTimeIsCappedAtATenthOfASecond) {
