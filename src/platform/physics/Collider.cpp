@@ -39,6 +39,12 @@ void Collider::OnDisable() {
     }
 }
 
+void Collider::OnDestroy() {
+    if (world_) {
+        world_->Depart(*this);
+    }
+}
+
 void Collider::SetTrigger(bool trigger) {
     isTrigger_ = trigger;
     RebuildShape();

@@ -27,6 +27,7 @@ public:
     void OnFieldsChanged() override;
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
 
     bool IsTrigger() const { return isTrigger_; }
     void SetTrigger(bool trigger);

@@ -203,11 +203,6 @@ void PhysicsWorld::PhysicsStep(float step) {
     triggers_.Deliver();
 }
 
-void PhysicsWorld::SceneUnloading(Scene&) {
-    // Colliders leave in their OnDisable; reports still queued for the old scene go nowhere.
-    triggers_.Deliver();
-}
-
 void PhysicsWorld::SyncMoved() {
     // SyncOne may rebuild an entry but never adds or removes one.
     for (size_t i = 0; i < bodies_.size(); ++i) {
@@ -346,6 +341,11 @@ void PhysicsWorld::Remove(Collider& collider) {
         bodies_[index]->index = index;
     }
     bodies_.pop_back();
+}
+
+void PhysicsWorld::Depart(Collider& collider) {
+    Remove(collider);
+    triggers_.Depart(collider);
 }
 
 void PhysicsWorld::Rebuild(Collider& collider) {

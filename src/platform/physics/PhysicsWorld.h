@@ -37,6 +37,10 @@ struct ColliderBody;
 //   3. trigger pairs are found at the new places (broadphase pairs confirmed by an exact test),
 //      swept for continuous colliders, compared with the previous step;
 //   4. exits, then enters are delivered to the components of both objects.
+// A collider switched off or hidden ends its pairs with exits delivered in the next step. A
+// collider that is destroyed (component or object removed, scene unloaded) ends them at once,
+// while it still exists: the sides that live on hear the exit during the removal, the removed
+// side hears nothing, and pairs whose both sides go (a whole scene) report nothing.
 // A pair is only considered when at least one side is a trigger and at least one side has
 // moved at some time (a body, or a collider whose transform changed): two volumes placed by
 // the scene that never move never report each other.
@@ -50,7 +54,6 @@ public:
     ~PhysicsWorld() override;
 
     void PhysicsStep(float step) override;
-    void SceneUnloading(Scene& scene) override;
 
     Vec3 Gravity() const { return gravity_; }
     void SetGravity(Vec3 gravity);
@@ -81,6 +84,9 @@ public:
     // Registration, called by the components (OnEnable / OnDisable and value changes).
     void Add(Collider& collider);
     void Remove(Collider& collider);
+    // The collider is being destroyed (its OnDestroy): it leaves the world and the sides of its
+    // trigger pairs that live on hear their exit at once.
+    void Depart(Collider& collider);
     void Rebuild(Collider& collider);
     void AttachBody(RigidBody& body);
     void DetachBody(RigidBody& body);

@@ -34,6 +34,17 @@ void Notify(Collider& self, Collider& other, bool enter) {
     }
 }
 
+// Part of a subtree whose removal is under way (its root is marked; the marks of the rest
+// follow only after every OnDestroy of the subtree ran).
+bool Dying(const GameObject& object) {
+    for (const Transform* t = &object.GetTransform(); t; t = t->Parent()) {
+        if (t->Owner().IsBeingDestroyed()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 TriggerTracker::Pair TriggerTracker::MakePair(uint64_t serialA, Collider* a, uint64_t serialB, Collider* b) {
@@ -101,6 +112,29 @@ void TriggerTracker::Deliver() {
             if (report.b.Get() && report.a.Get()) {
                 Notify(*b, *a, report.enter);
             }
+        }
+    }
+}
+
+void TriggerTracker::Depart(const Collider& leaving) {
+    std::vector<Report> departing;
+    auto stays = std::stable_partition(pending_.begin(), pending_.end(), [&leaving](const Report& r) {
+        return r.a.Get() != &leaving && r.b.Get() != &leaving;
+    });
+    departing.assign(stays, pending_.end());
+    pending_.erase(stays, pending_.end());
+    for (const Report& report : departing) {
+        // Resolved again for each report: an earlier callback may have removed the other side.
+        Collider* a = report.a.Get();
+        Collider* b = report.b.Get();
+        if (report.enter || !a || !b) {
+            continue;
+        }
+        if (!Dying(a->Owner())) {
+            Notify(*a, *b, false);
+        }
+        if (report.b.Get() && report.a.Get() && !Dying(b->Owner())) {
+            Notify(*b, *a, false);
         }
     }
 }

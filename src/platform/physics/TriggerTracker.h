@@ -27,8 +27,12 @@ public:
     // Replaces the touching set with `found` (sorted and deduplicated here), queueing an exit for
     // each pair that ended and an enter for each that began.
     void Update(std::vector<Pair>& found);
-    // A collider left the world: its pairs end, with an exit each.
+    // A collider left the world: its pairs end, with an exit each (delivered by the next Deliver).
     void Forget(uint64_t serial);
+    // `leaving` is being destroyed and still exists: its queued exits go out now to every side that
+    // lives on (the other collider's object, and its own object when only the component goes),
+    // and no report refers to it afterwards. Its queued enters are dropped.
+    void Depart(const Collider& leaving);
     bool Touching(uint64_t serialA, uint64_t serialB) const;
     // Calls OnTriggerExit / OnTriggerEnter on the active components of both objects. Reports
     // queued by those callbacks are delivered in the same call; a report whose collider is gone

@@ -1,3 +1,8 @@
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <utility>
+
 #include "PhysicsFixture.h"
 
 namespace kestrova::testing {
@@ -17,6 +22,35 @@ public:
         GetEngine().Destroy(Owner());
     }
     std::vector<std::string> hits;
+};
+
+// Writes "<own name> enter|exit <other name>" into a list the test owns, so what an object heard
+// can be read after it is gone.
+class Journal final : public Component {
+    KESTROVA_COMPONENT(Journal)
+
+public:
+    void OnTriggerEnter(Collider& other) override { Write("enter", other); }
+    void OnTriggerExit(Collider& other) override { Write("exit", other); }
+    std::shared_ptr<Events> out;  // shared: the last reports may come while the engine ends
+
+private:
+    void Write(const char* what, Collider& other) {
+        out->push_back(Owner().Name() + " " + what + " " + other.Owner().Name());
+    }
+};
+
+// Runs a call in its next Update, as game code does, after that frame's physics step.
+class RunInUpdate final : public Component {
+    KESTROVA_COMPONENT(RunInUpdate)
+
+public:
+    void Update() override {
+        if (call) {
+            std::exchange(call, nullptr)();
+        }
+    }
+    std::function<void()> call;
 };
 
 class TriggerTest : public PhysicsTest {
@@ -40,8 +74,30 @@ protected:
         }
     }
 
+    // A kinematic capsule writing to `journal`.
+    GameObject& Mover(Scene& scene, const std::string& name, Vec3 position) {
+        GameObject& object = scene.CreateObject(name);
+        object.GetTransform().SetPosition(position);
+        object.AddComponent<CapsuleCollider>();
+        object.AddComponent<RigidBody>().SetKinematic(true);
+        object.AddComponent<Journal>().out = journalStore;
+        return object;
+    }
+    // A 2-unit trigger cube writing to `journal`.
+    GameObject& Volume(Scene& scene, const std::string& name, Vec3 position, Transform* parent = nullptr) {
+        GameObject& object = scene.CreateObject(name, parent);
+        object.GetTransform().SetPosition(position);
+        auto& box = object.AddComponent<BoxCollider>();
+        box.SetSize({2, 2, 2});
+        box.SetTrigger(true);
+        object.AddComponent<Journal>().out = journalStore;
+        return object;
+    }
+
     GameObject* walker = nullptr;
     TriggerLog* walkerLog = nullptr;
+    std::shared_ptr<Events> journalStore = std::make_shared<Events>();
+    Events& journal = *journalStore;
     std::vector<TriggerLog*> logs;
 };
 
@@ -81,6 +137,96 @@ TEST_F(TriggerTest, SwitchedOffOrHiddenVolumeReportsItsExitThenNothing) {
     EXPECT_EQ(walkerLog->events, (Events{"enter posA", "exit posA", "enter posB", "exit posB"}));
     // The hidden object's own components hear nothing.
     EXPECT_EQ(logs[1]->events, (Events{"enter walker"}));
+}
+
+TEST_F(TriggerTest, DestroyedColliderEndsItsPairsAtOnceWithExitsOnlyToTheSidesThatLiveOn) {
+    struct Case {
+        const char* what;
+        void (*remove)(Engine&, GameObject& mover, GameObject& volume);
+        Events heard;
+    };
+    const Case cases[] = {
+        {"volume object removed",
+         [](Engine& e, GameObject&, GameObject& v) { e.Destroy(v); },
+         {"mover exit vol"}},
+        {"volume component removed, its object stays",
+         [](Engine& e, GameObject&, GameObject& v) { e.Destroy(*v.GetComponent<Collider>()); },
+         {"mover exit vol", "vol exit mover"}},
+        {"mover removed", [](Engine& e, GameObject& m, GameObject&) { e.Destroy(m); }, {"vol exit mover"}},
+        {"both removed in one frame",
+         [](Engine& e, GameObject& m, GameObject& v) {
+             e.Destroy(v);
+             e.Destroy(m);
+         },
+         {}},
+        {"volume's parent removed",
+         [](Engine& e, GameObject&, GameObject& v) { e.Destroy(v.GetTransform().Parent()->Owner()); },
+         {"mover exit vol"}},
+        {"volume switched off, then removed in the same frame",
+         [](Engine& e, GameObject&, GameObject& v) {
+             v.GetComponent<Collider>()->SetEnabled(false);
+             e.Destroy(v);
+         },
+         {"mover exit vol"}},
+    };
+    auto& runner = Level().CreateObject("runner").AddComponent<RunInUpdate>();
+    float z = 20;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        z += 10;
+        GameObject& room = Level().CreateObject("room");
+        GameObject& mover = Mover(Level(), "mover", {0, 0, z - 3});
+        GameObject& volume = Volume(Level(), "vol", {0, 1, z}, &room.GetTransform());
+        mover.GetTransform().SetPosition({0, 0, z});
+        Step();
+        ASSERT_EQ(journal, (Events{"mover enter vol", "vol enter mover"}));
+        journal.clear();
+
+        runner.call = [&] { c.remove(engine, mover, volume); };
+        Step();  // removals at the end of this frame
+        EXPECT_EQ(journal, c.heard);
+        journal.clear();
+        if (GameObject* left = engine.Find("mover")) {
+            left->GetTransform().SetPosition({0, 0, z - 3});
+        }
+        Step(2);
+        EXPECT_TRUE(journal.empty()) << journal.front();
+        for (const char* name : {"mover", "vol", "room"}) {
+            if (GameObject* object = engine.Find(name)) {
+                engine.Destroy(*object);
+            }
+        }
+        Step();
+        journal.clear();
+    }
+}
+
+TEST_F(TriggerTest, SceneChangeEndsOldPairsWithoutReportsIntoTheOldOrTheNewScene) {
+    Scene& old = Level();
+    GameObject& keeper = Mover(old, "keeper", {20, 0, 0});
+    engine.KeepObjectAcrossScenes(keeper);
+    Volume(old, "oldVolume", {20, 1, 0});
+    GameObject& switchedOff = Volume(old, "switchedOff", {20, 1, 0.5f});
+    Mover(old, "oldMover", {30, 0, 0});
+    Volume(old, "oldVolume2", {30, 1, 0});
+    keeper.GetTransform().Translate({0, 0.01f, 0}, true);
+    old.Find("oldMover")->GetTransform().Translate({0, 0.01f, 0}, true);
+    Step();
+    ASSERT_EQ(journal.size(), 6u);
+    journal.clear();
+    // An exit still queued when the scene goes is delivered once, like the others.
+    switchedOff.GetComponent<Collider>()->SetEnabled(false);
+
+    auto next = std::make_unique<Scene>(engine, Scene::Kind::kLevel, "next");
+    Volume(*next, "newVolume", {20, 1, 0});
+    engine.Scenes().Replace(std::move(next));
+    std::sort(journal.begin(), journal.end());
+    EXPECT_EQ(journal, (Events{"keeper exit oldVolume", "keeper exit switchedOff"}));
+    journal.clear();
+
+    keeper.GetTransform().Translate({0, 0.01f, 0}, true);
+    Step(3);
+    EXPECT_EQ(journal, (Events{"keeper enter newVolume", "newVolume enter keeper"}));
 }
 
 TEST_F(TriggerTest, VolumesThatNeverMovedDoNotReportEachOther) {
