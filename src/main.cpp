@@ -5,6 +5,7 @@
 
 #include "platform/app/HeadlessHost.h"
 #include "platform/app/HostOptions.h"
+#include "platform/app/WindowedGame.h"
 
 using namespace kestrova;
 
@@ -38,5 +39,5 @@ int main(int argc, char** argv) {
         std::cerr << "kestrova: " << error << "\n" << HostUsage();
         return 2;
     }
-    return RunHeadless(config);
+    return config.headless ? RunHeadless(config) : RunWindowedGame(config);
 }

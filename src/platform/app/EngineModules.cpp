@@ -3,6 +3,7 @@
 #include "platform/anim/AnimModule.h"
 #include "platform/app/ControlInterface.h"
 #include "platform/app/InputCommands.h"
+#include "platform/app/RenderCommands.h"
 #include "platform/audio/AudioModule.h"
 #include "platform/core/Engine.h"
 #include "platform/input/TouchInput.h"
@@ -11,6 +12,8 @@
 #include "platform/physics/PhysicsComponents.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/render/RenderModule.h"
+#include "platform/render/Renderer.h"
 #include "platform/ui/UiComponents.h"
 #include "platform/ui/UiSystem.h"
 
@@ -63,6 +66,9 @@ bool AddEngineModules(Engine& engine, const HostConfig& config, ControlInterface
     RegisterAnimComponents(engine.Types());
     RegisterAudioComponents(engine.Types());
     RegisterUiComponents(engine.Types());
+    RegisterRenderComponents(engine.Types());
+    // Meshes are read without drawing too: colliders and navigation use them.
+    RegisterRenderAssets(engine);
     engine.AddModule(std::make_unique<PhysicsWorld>(engine));
     engine.AddModule(std::make_unique<NavigationSystem>(engine));
     TouchInput& input = engine.AddModule(std::make_unique<TouchInput>(engine));
@@ -70,8 +76,11 @@ bool AddEngineModules(Engine& engine, const HostConfig& config, ControlInterface
     engine.AddModule(std::make_unique<AudioModule>(
         engine, AudioSettings{.openDevice = true, .keepDeviceFed = !config.headless}));
     UiSystem& ui = engine.AddModule(std::make_unique<UiSystem>(engine, input));
+    Renderer& renderer = engine.AddModule(std::make_unique<Renderer>(engine));
+    renderer.SetOverlay(&ui.DrawList());
     if (control) {
         RegisterInputCommands(*control, input, ui);
+        RegisterRenderCommands(*control, renderer);
     }
     return true;
 }

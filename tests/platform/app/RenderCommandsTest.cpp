@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "RenderFixture.h"
+#include "platform/render/RenderFixture.h"
 #include "platform/app/ControlInterface.h"
 #include "platform/app/RenderCommands.h"
 
