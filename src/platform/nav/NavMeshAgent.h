@@ -9,7 +9,10 @@ class NavigationSystem;
 
 // Walks its object over the scene's navigation mesh (a DetourCrowd agent). The object's
 // position is the agent's: the NavigationSystem moves the transform every frame after Update
-// and turns it toward its motion. Move it elsewhere with Warp, not by setting the position.
+// and turns it toward its motion. A position set from outside (by the game or the control
+// interface) is a jump: at the next navigation update the agent is warped to the nearest point
+// of the mesh there and goes on toward its goal; with no mesh near, it leaves the crowd and
+// stays where it was put.
 // Units: speed in units per second, acceleration in units per second squared, angular speed
 // in degrees per second; distances in units.
 class NavMeshAgent final : public Component {
@@ -78,6 +81,9 @@ private:
     bool destinationSent_ = false;  // the crowd has been asked for the current goal
     bool arrived_ = false;
     bool placementWarned_ = false;
+    // Where the navigation system last put the transform, as the transform reads it back; any
+    // other position was set from outside.
+    Vec3 writtenPosition_;
 };
 
 }  // namespace kestrova

@@ -166,7 +166,7 @@ bool NavigationSystem::Place(NavMeshAgent& agent) {
     }
     agent.crowdIndex_ = index;
     agent.destinationSent_ = false;
-    t.SetPosition(onMesh);
+    WritePosition(agent, onMesh);
     return true;
 }
 
@@ -217,8 +217,28 @@ bool NavigationSystem::Warp(NavMeshAgent& agent, Vec3 position) {
         return false;
     }
     Unplace(agent);
-    agent.GetTransform().SetPosition(onMesh);
+    WritePosition(agent, onMesh);
     return Place(agent);
+}
+
+void NavigationSystem::WritePosition(NavMeshAgent& agent, Vec3 position) {
+    Transform& t = agent.GetTransform();
+    t.SetPosition(position);
+    agent.writtenPosition_ = t.Position();
+}
+
+void NavigationSystem::FollowOutsideMove(NavMeshAgent& agent) {
+    Vec3 position = agent.GetTransform().Position();
+    if (agent.crowdIndex_ < 0 || position == agent.writtenPosition_) {
+        return;
+    }
+    if (agent.Warp(position)) {
+        return;
+    }
+    Unplace(agent);
+    agent.placementWarned_ = true;
+    engine_.GetLog().Warning("\"" + ObjectPath::Of(agent.Owner()) + "\" NavMeshAgent: moved off the " +
+                             "navigation mesh to " + Describe(position) + "; it does not move");
 }
 
 void NavigationSystem::PushParameters(NavMeshAgent& agent) {
@@ -233,6 +253,7 @@ void NavigationSystem::AfterUpdate() {
         return;
     }
     for (NavMeshAgent* agent : agents_) {
+        FollowOutsideMove(*agent);
         if (Place(*agent) && !agent->destinationSent_ && !agent->arrived_) {
             SendDestination(*agent);
         }
@@ -262,6 +283,7 @@ void NavigationSystem::Follow(NavMeshAgent& agent, float dt) {
         }
     }
     t.SetPositionAndRotation(position, rotation);
+    agent.writtenPosition_ = t.Position();
     if (agent.HasPath() && agent.RemainingDistance() <= std::max(agent.stoppingDistance_, kArrivalDistance)) {
         // Reached: the crowd brakes the agent with its acceleration.
         agent.arrived_ = true;

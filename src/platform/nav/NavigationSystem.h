@@ -54,6 +54,9 @@ public:
 
 private:
     bool Place(NavMeshAgent& agent);
+    // Warps an agent whose transform was moved from outside since the system last wrote it.
+    void FollowOutsideMove(NavMeshAgent& agent);
+    void WritePosition(NavMeshAgent& agent, Vec3 position);
     void Unplace(NavMeshAgent& agent);
     void Follow(NavMeshAgent& agent, float dt);
     void UseMesh(std::shared_ptr<const NavMesh> mesh);

@@ -147,6 +147,44 @@ TEST_F(NavigationTest, AgentPlacedOffTheMeshIsReportedAndStaysPut) {
     EXPECT_NEAR(agent.GetTransform().Position().x, 5, 1e-3f);
 }
 
+TEST_F(NavigationTest, PositionSetFromOutsideIsAJumpOnTheMeshNotPulledBack) {
+    NavMeshAgent& agent = Agent("walker", {-8, 0, 8});
+    agent.SetDestination({-8, 0, -8});
+    Transform& t = agent.GetTransform();
+    for (int i = 0; i < 30; ++i) {
+        engine.Frame(kFrame, false);
+    }
+    ASSERT_LT(t.Position().z, 7);
+
+    // Across the wall and a little above the floor, as a game that places its character does.
+    t.SetPosition({8, 0.4f, 8});
+    engine.Frame(kFrame, false);
+    EXPECT_LT(Vec3::Distance(Flat(t.Position()), {8, 0, 8}), 0.2f);
+    EXPECT_NEAR(t.Position().y, 0, 0.15f);
+    // Its goal is kept: it walks there from the new place, round the wall.
+    for (int i = 0; i < 600 && (agent.HasPath() || agent.PathPending()); ++i) {
+        engine.Frame(kFrame, false);
+        EXPECT_FALSE(std::fabs(t.Position().x) < 0.5f && std::fabs(t.Position().z) < 6) << "through the wall";
+    }
+    EXPECT_LT(Vec3::Distance(Flat(t.Position()), {-8, 0, -8}), 0.1f);
+
+    // Put where no mesh is near: it leaves the crowd, stays put and says so.
+    t.SetPosition({500, 0, 500});
+    agent.SetDestination({0, 0, 8});
+    for (int i = 0; i < 10; ++i) {
+        engine.Frame(kFrame, false);
+    }
+    EXPECT_FALSE(agent.IsOnNavMesh());
+    EXPECT_EQ(t.Position(), Vec3(500, 0, 500));
+    EXPECT_TRUE(LogHas("\"walker\" NavMeshAgent: moved off the navigation mesh"));
+    // Brought back by the game, it walks again.
+    t.SetPosition({5, 0, 8});
+    for (int i = 0; i < 300; ++i) {
+        engine.Frame(kFrame, false);
+    }
+    EXPECT_LT(Vec3::Distance(Flat(t.Position()), {0, 0, 8}), 0.1f);
+}
+
 TEST(NavigationSceneTest, MeshIsBuiltFromSceneDataOnceForEachSceneFile) {
     Engine engine;
     RegisterPhysicsComponents(engine.Types());
