@@ -11,6 +11,7 @@ namespace kestrova {
 namespace {
 
 constexpr float kMaxFrameTime = 0.1f;
+constexpr double kMinFrameTime = 1.0 / 60.0;
 
 }  // namespace
 
@@ -73,10 +74,16 @@ void WindowHost::Run(Engine& engine) {
     Attach(engine);
     Uint64 last = SDL_GetPerformanceCounter();
     float dt = 1.0f / 60;
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     while (RunFrame(engine, dt)) {
+        // Where the swap does not wait for the display (no vsync, offscreen), hold frames to about
+        // 60 per second instead of spinning the processor.
+        double spent = static_cast<double>(SDL_GetPerformanceCounter() - last) / frequency;
+        if (spent < kMinFrameTime) {
+            SDL_Delay(static_cast<Uint32>((kMinFrameTime - spent) * 1000.0));
+        }
         Uint64 now = SDL_GetPerformanceCounter();
-        dt = static_cast<float>(static_cast<double>(now - last) /
-                                static_cast<double>(SDL_GetPerformanceFrequency()));
+        dt = static_cast<float>(static_cast<double>(now - last) / frequency);
         last = now;
     }
 }
