@@ -48,6 +48,7 @@ void Animator::Reflect(Reflector& r) {
     r.Field("controller", controller_);
     r.Field("speed", speed_);
     r.Field("initialState", initialState_);
+    r.Field("initialParameters", initialParameters_);
     r.Field("restRotations", restRotations_);
     r.Field("restPositions", restPositions_);
     r.Method("SetBool", &Animator::SetBool);
@@ -67,7 +68,8 @@ void Animator::Awake() {
 
 void Animator::OnFieldsChanged() {
     SetSpeed(speed_);
-    if (controller_.Get() != playing_) {
+    if (controller_.Get() != playing_ || initialState_ != startedState_ ||
+        initialParameters_ != startedParameters_) {
         Restart();
     }
 }
@@ -94,6 +96,8 @@ void Animator::SetController(Ref<AnimatorController> controller) {
 void Animator::Restart() {
     Unbind();
     playing_ = controller_.Get();
+    startedState_ = initialState_;
+    startedParameters_ = initialParameters_;
     values_.clear();
     state_ = -1;
     applied_.clear();
@@ -103,6 +107,7 @@ void Animator::Restart() {
     for (const AnimParameter& p : playing_->Parameters()) {
         values_.push_back({p.defaultBool, p.defaultInt, p.defaultFloat});
     }
+    SetInitialParameters();
     int initial = initialState_.empty() ? playing_->DefaultState() : playing_->FindState(initialState_);
     if (initial < 0) {
         WarnOnce("initialState", "Animator on \"" + Owner().Name() + "\": no state \"" + initialState_ +
@@ -110,6 +115,20 @@ void Animator::Restart() {
         initial = playing_->DefaultState();
     }
     Enter(initial, 0);
+}
+
+void Animator::SetInitialParameters() {
+    for (const std::string& name : initialParameters_) {
+        int index = playing_->FindParameter(name);
+        AnimParameter::Type type = index >= 0 ? playing_->Parameters()[static_cast<size_t>(index)].type
+                                              : AnimParameter::Type::kFloat;
+        if (type != AnimParameter::Type::kBool && type != AnimParameter::Type::kTrigger) {
+            WarnOnce("initial " + name, "Animator on \"" + Owner().Name() + "\": no bool or trigger \"" +
+                                            name + "\" in controller \"" + playing_->Name() + "\"");
+            continue;
+        }
+        values_[static_cast<size_t>(index)].b = true;
+    }
 }
 
 void Animator::Unbind() {

@@ -24,7 +24,7 @@ class Animator final : public Component {
 public:
     void Reflect(Reflector& r) override;
     void Awake() override;
-    // A new controller restarts the machine with its defaults.
+    // A new controller, initial state or list of initial parameters restarts the machine.
     void OnFieldsChanged() override;
     void OnEnable() override;
     void OnDisable() override;
@@ -64,6 +64,7 @@ private:
     };
 
     void Restart();
+    void SetInitialParameters();
     void Unbind();
     void Bind();
     Value* Find(const std::string& name, AnimParameter::Type type);
@@ -81,6 +82,11 @@ private:
     Ref<AnimatorController> controller_;
     float speed_ = 1;
     std::string initialState_;
+    // Bool and trigger parameters switched on whenever the machine (re)starts, so that a placed
+    // figure can hold a pose with nothing driving it.
+    std::vector<std::string> initialParameters_;
+    std::string startedState_;
+    std::vector<std::string> startedParameters_;
 
     const AnimatorController* playing_ = nullptr;  // the controller the state below belongs to
     std::vector<Value> values_;

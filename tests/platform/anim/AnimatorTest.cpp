@@ -172,3 +172,22 @@ TEST_F(AnimatorTest, HiddenAnimatorStopsAndACopyAnimatesItsOwnRig) {
     ASSERT_TRUE(copyArm);
     EXPECT_NEAR(Quat::Angle(Quat::Identity(), copyArm->LocalRotation()), 0, 0.1f);
 }
+
+TEST_F(AnimatorTest, InitialStateAndParametersWrittenAsFieldsHoldThePose) {
+    Reflector r = Reflector::Of(*animator_);
+    LiveSceneContext ctx(engine_);
+    std::string error;
+    const Json fields = {{"initialState", "up"}, {"initialParameters", {"up", "pace", "nope"}}};
+    for (auto& [name, value] : fields.items()) {
+        const Reflector::FieldEntry* field = r.FindField(name);
+        ASSERT_TRUE(field) << name;
+        ASSERT_TRUE(field->codec->read(field->field, value, ctx, error)) << error;
+    }
+    animator_->OnFieldsChanged();
+    EXPECT_EQ(animator_->CurrentState(), "up");
+    EXPECT_FALSE(animator_->IsInTransition()) << "a start does not fade in";
+    Run(1.0f);
+    EXPECT_EQ(animator_->CurrentState(), "up") << "the bool keeps the idle transition away";
+    EXPECT_NEAR(ArmAngle(), 90, 0.1f);
+    EXPECT_EQ(engine_.GetLog().TakeLines().size(), 2u) << "the float and the unknown name are reported";
+}
