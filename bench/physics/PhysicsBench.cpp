@@ -16,15 +16,17 @@ namespace kestrova::bench {
 namespace {
 
 // Each query pair below runs the same work through our API and straight on Bullet, in the same
-// world, so their ratio is the wrapper's cost.
+// world, so their ratio is the wrapper's cost. Our queries run twice: with the level's boxes as
+// separate objects (argument merged:0) and marked static, merged into one mesh for rays
+// (merged:1).
 struct Level {
     Engine engine;
     PhysicsWorld& world = engine.AddModule(std::make_unique<PhysicsWorld>(engine));
     std::vector<Vec3> origins;
     std::vector<Vec3> directions;
 
-    Level() {
-        BuildSyntheticLevel(engine);
+    explicit Level(bool merged) {
+        BuildSyntheticLevel(engine, merged);
         world.PhysicsStep(Time::kFixedStep);
         std::mt19937 random(3);
         std::uniform_real_distribution<float> place(-45, 45);
@@ -37,13 +39,35 @@ struct Level {
     }
 };
 
-Level& SharedLevel() {
-    static Level level;
-    return level;
+Level& SharedLevel(bool merged = false) {
+    static Level separate(false);
+    static Level mergedLevel(true);
+    return merged ? mergedLevel : separate;
+}
+
+// The world-space triangles of the level's colliders, with the collider of each if asked.
+void LevelTriangles(Level& level, btTriangleMesh& mesh, std::vector<const Collider*>* owners) {
+    std::vector<Vec3> vertices;
+    std::vector<int> indices;
+    for (Transform* child : level.engine.Find("level")->GetTransform().Children()) {
+        const Collider* collider = child->Owner().GetComponent<Collider>();
+        size_t first = indices.size() / 3;
+        collider->AppendTriangles(vertices, indices);
+        if (owners) {
+            owners->insert(owners->end(), indices.size() / 3 - first, collider);
+        }
+    }
+    for (size_t i = 0; i < indices.size(); i += 3) {
+        auto at = [&](size_t k) {
+            Vec3 v = vertices[static_cast<size_t>(indices[i + k])];
+            return btVector3(v.x, v.y, v.z);
+        };
+        mesh.addTriangle(at(0), at(1), at(2));
+    }
 }
 
 void RayOurs(benchmark::State& state) {
-    Level& level = SharedLevel();
+    Level& level = SharedLevel(state.range(0) != 0);
     size_t i = 0;
     int hits = 0;
     for (auto _ : state) {
@@ -52,8 +76,9 @@ void RayOurs(benchmark::State& state) {
         ++i;
     }
     benchmark::DoNotOptimize(hits);
+    state.counters["mergedTriangles"] = static_cast<double>(level.world.StaticTriangleCount());
 }
-BENCHMARK(RayOurs);
+BENCHMARK(RayOurs)->ArgName("merged")->Arg(0)->Arg(1);
 
 void RayBullet(benchmark::State& state) {
     Level& level = SharedLevel();
@@ -76,8 +101,39 @@ void RayBullet(benchmark::State& state) {
 }
 BENCHMARK(RayBullet);
 
-void OverlapOurs(benchmark::State& state) {
+// The level's triangles in one BVH mesh, alone in a Bullet world: the floor under what merging
+// can reach.
+void RayMergedMeshBullet(benchmark::State& state) {
     Level& level = SharedLevel();
+    btTriangleMesh mesh;
+    LevelTriangles(level, mesh, nullptr);
+    btBvhTriangleMeshShape shape(&mesh, true);
+    btCollisionObject merged;
+    merged.setCollisionShape(&shape);
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher(&configuration);
+    btDbvtBroadphase broadphase;
+    btCollisionWorld world(&dispatcher, &broadphase, &configuration);
+    world.addCollisionObject(&merged);
+    size_t i = 0;
+    int hits = 0;
+    for (auto _ : state) {
+        Vec3 o = level.origins[i & 255];
+        Vec3 d = level.directions[i & 255].Normalized() * 20;
+        btVector3 from(o.x, o.y, o.z);
+        btVector3 to(o.x + d.x, o.y + d.y, o.z + d.z);
+        btCollisionWorld::ClosestRayResultCallback callback(from, to);
+        world.rayTest(from, to, callback);
+        hits += callback.hasHit();
+        ++i;
+    }
+    world.removeCollisionObject(&merged);
+    benchmark::DoNotOptimize(hits);
+}
+BENCHMARK(RayMergedMeshBullet);
+
+void OverlapOurs(benchmark::State& state) {
+    Level& level = SharedLevel(state.range(0) != 0);
     std::vector<Collider*> found;
     size_t i = 0;
     size_t total = 0;
@@ -88,7 +144,7 @@ void OverlapOurs(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(total);
 }
-BENCHMARK(OverlapOurs);
+BENCHMARK(OverlapOurs)->ArgName("merged")->Arg(0)->Arg(1);
 
 struct CollectCallback final : btCollisionWorld::ContactResultCallback {
     const btCollisionObject* probe = nullptr;
@@ -130,6 +186,58 @@ void OverlapBullet(benchmark::State& state) {
 }
 BENCHMARK(OverlapBullet);
 
+// Names the collider of each merged triangle a probe touches.
+struct OwnerCallback final : btCollisionWorld::ContactResultCallback {
+    const btCollisionObject* probe;
+    const std::vector<const Collider*>* owners;
+    std::vector<const Collider*>* found;
+
+    OwnerCallback(const btCollisionObject* p, const std::vector<const Collider*>& o,
+                  std::vector<const Collider*>& f)
+        : probe(p), owners(&o), found(&f) {}
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int indexA,
+                             const btCollisionObjectWrapper*, int, int indexB) override {
+        if (cp.getDistance() > 0) {
+            return 0;
+        }
+        int triangle = a->getCollisionObject() == probe ? indexB : indexA;
+        const Collider* owner = (*owners)[static_cast<size_t>(triangle)];
+        if (std::find(found->begin(), found->end(), owner) == found->end()) {
+            found->push_back(owner);
+        }
+        return 0;
+    }
+};
+
+// The same sphere against the level merged into one triangle mesh: the layout rays use, tried
+// for overlaps too (which is why overlaps keep the separate boxes).
+void OverlapMergedMeshBullet(benchmark::State& state) {
+    Level& level = SharedLevel();
+    std::vector<const Collider*> owners;
+    btTriangleMesh mesh;
+    LevelTriangles(level, mesh, &owners);
+    btBvhTriangleMeshShape shape(&mesh, true);
+    btCollisionObject merged;
+    merged.setCollisionShape(&shape);
+    size_t i = 0;
+    size_t total = 0;
+    std::vector<const Collider*> found;
+    for (auto _ : state) {
+        Vec3 c = level.origins[i & 255];
+        btSphereShape sphere(5);
+        btCollisionObject probe;
+        probe.setCollisionShape(&sphere);
+        probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(c.x, c.y, c.z)));
+        found.clear();
+        OwnerCallback callback(&probe, owners, found);
+        level.world.BulletWorld().contactPairTest(&probe, &merged, callback);
+        total += found.size();
+        ++i;
+    }
+    benchmark::DoNotOptimize(total);
+}
+BENCHMARK(OverlapMergedMeshBullet);
+
 // 80 small trigger spheres sweeping across the level, 0.3 units per step.
 constexpr int kMovers = 80;
 
@@ -151,7 +259,7 @@ Vec3 MoverPosition(int mover, long step) {
 void TriggerStepOurs(benchmark::State& state) {
     Engine engine;
     auto& world = engine.AddModule(std::make_unique<PhysicsWorld>(engine));
-    BuildSyntheticLevel(engine);
+    BuildSyntheticLevel(engine, state.range(0) != 0);
     std::vector<Transform*> movers;
     int reports = 0;
     for (int m = 0; m < kMovers; ++m) {
@@ -176,7 +284,7 @@ void TriggerStepOurs(benchmark::State& state) {
     }
     state.counters["reports/step"] = static_cast<double>(reports) / static_cast<double>(step);
 }
-BENCHMARK(TriggerStepOurs);
+BENCHMARK(TriggerStepOurs)->ArgName("merged")->Arg(0)->Arg(1);
 
 // The same on bare Bullet: ghost objects, their pair caches confirmed by a contact-pair test,
 // the touching set diffed against the previous step.

@@ -1,8 +1,10 @@
 #include "platform/nav/NavMeshSource.h"
 
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Reflector.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
 
 namespace kestrova {
 
@@ -37,6 +39,18 @@ void NavMeshSource::Reflect(Reflector& r) {
     r.Field("maxClimb", settings_.maxClimb);
     r.Field("maxSlope", settings_.maxSlope);
     r.Field("layers", layers_);
+}
+
+void NavMeshSource::OnEnable() {
+    if (auto* physics = GetEngine().GetModule<PhysicsWorld>()) {
+        physics->AddStaticRoot(Owner());
+    }
+}
+
+void NavMeshSource::OnDisable() {
+    if (auto* physics = GetEngine().GetModule<PhysicsWorld>()) {
+        physics->RemoveStaticRoot(Owner());
+    }
 }
 
 void NavMeshSource::CollectTriangles(std::vector<Vec3>& vertices, std::vector<int>& indices) const {

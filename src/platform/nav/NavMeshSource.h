@@ -14,11 +14,14 @@ namespace kestrova {
 // their bounds; triggers skipped; only objects on `layers`) become the navigation mesh.
 // Floors are what faces up within `maxSlope`; everything else is an obstacle. One scene may have
 // several roots; their geometry is joined into one mesh with the first root's settings.
+// While enabled, its subtree is static level geometry for the PhysicsWorld (merged for rays).
 class NavMeshSource final : public Component {
     KESTROVA_COMPONENT(NavMeshSource)
 
 public:
     void Reflect(Reflector& r) override;
+    void OnEnable() override;
+    void OnDisable() override;
 
     const NavMeshSettings& Settings() const { return settings_; }
     void SetSettings(const NavMeshSettings& settings) { settings_ = settings; }

@@ -17,6 +17,7 @@ void Collider::Reflect(Reflector& r) {
     r.Field("isTrigger", isTrigger_);
     r.Field("center", center_);
     r.Field("continuous", continuous_);
+    r.Field("isStatic", isStatic_);
 }
 
 void Collider::OnFieldsChanged() {
@@ -57,6 +58,11 @@ void Collider::SetCenter(Vec3 center) {
 
 void Collider::SetContinuous(bool continuous) {
     continuous_ = continuous;
+    RebuildShape();
+}
+
+void Collider::SetStatic(bool isStatic) {
+    isStatic_ = isStatic;
     RebuildShape();
 }
 

@@ -35,6 +35,11 @@ public:
     void SetCenter(Vec3 center);
     bool Continuous() const { return continuous_; }
     void SetContinuous(bool continuous);
+    // Level geometry that never moves (as is everything under a NavMeshSource): a solid box or
+    // mesh collider with no RigidBody is then merged into the world's StaticGeometry for rays.
+    // Moving it anyway works, at the cost of one rebuild of the merged mesh.
+    bool IsStatic() const { return isStatic_; }
+    void SetStatic(bool isStatic);
     // Has a live Bullet object (active, valid values, a physics world present).
     bool IsInWorld() const { return body_ != nullptr; }
 
@@ -60,6 +65,7 @@ private:
     ColliderBody* body_ = nullptr;  // owned by world_ while registered
     bool isTrigger_ = false;
     bool continuous_ = false;
+    bool isStatic_ = false;
     Vec3 center_;
 };
 

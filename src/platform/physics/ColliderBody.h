@@ -21,6 +21,8 @@ enum CollisionGroup : int {
     kStaticTrigger = 1 << 2,
     kMovingTrigger = 1 << 3,
     kAllGroups = kStaticSolid | kMovingSolid | kStaticTrigger | kMovingTrigger,
+    // The merged StaticGeometry object (with kStaticSolid): it meets moving solids only.
+    kMergedMesh = 1 << 4,
 };
 
 // What the physics world keeps for one registered collider: its Bullet shape and object (a
@@ -40,6 +42,9 @@ struct ColliderBody {
     btTransform stepStart = btTransform::getIdentity();  // placement before the step, for sweeps
     bool moving = false;
     bool continuous = false;
+    // Its triangles are in the StaticGeometry, and its object is in the static world instead of
+    // the main one.
+    bool merged = false;
 
     bool IsTrigger() const { return object && !object->hasContactResponse(); }
     bool IsDynamic() const { return object && body && !object->isStaticOrKinematicObject(); }

@@ -73,27 +73,57 @@ struct SweepCallback final : btCollisionWorld::ConvexResultCallback {
     }
 };
 
-// Which colliders a query sees: by their object's layer and by trigger-ness.
+// Which colliders a query sees: by their object's layer and by trigger-ness. A ray query passes
+// the merged static geometry: it then tests that mesh, triangle by triangle, in place of the
+// objects of the colliders merged into it.
 struct QueryFilter {
     uint32_t mask;
     TriggerQuery triggers;
+    const StaticGeometry* merged = nullptr;
 
-    bool Accepts(const btBroadphaseProxy* proxy) const {
-        auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        auto* collider = static_cast<const Collider*>(object->getUserPointer());
-        if (!collider || (triggers == TriggerQuery::kIgnore && collider->IsTrigger())) {
+    bool AcceptsCollider(const Collider& collider) const {
+        if (triggers == TriggerQuery::kIgnore && collider.IsTrigger()) {
             return false;
         }
-        int layer = collider->Owner().Layer();
+        int layer = collider.Owner().Layer();
         return layer >= 0 && layer < LayerTable::kCount && (mask & (uint32_t{1} << layer)) != 0;
+    }
+    bool Accepts(const btBroadphaseProxy* proxy) const {
+        int group = proxy->m_collisionFilterGroup;
+        if (group & kMergedMesh) {
+            return merged != nullptr;
+        }
+        auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        auto* collider = static_cast<const Collider*>(object->getUserPointer());
+        return collider && AcceptsCollider(*collider);
+    }
+    // The collider a ray result belongs to; null for a merged triangle of a collider the query
+    // does not see.
+    Collider* ColliderOf(const btCollisionWorld::LocalRayResult& result) const {
+        if (merged && result.m_collisionObject == merged->Object()) {
+            Collider* owner =
+                result.m_localShapeInfo ? merged->OwnerOf(result.m_localShapeInfo->m_triangleIndex) : nullptr;
+            return owner && AcceptsCollider(*owner) ? owner : nullptr;
+        }
+        return static_cast<Collider*>(result.m_collisionObject->getUserPointer());
     }
 };
 
 struct ClosestRayCallback final : btCollisionWorld::ClosestRayResultCallback {
     QueryFilter filter;
+    Collider* collider = nullptr;
+
     ClosestRayCallback(const btVector3& from, const btVector3& to, QueryFilter f)
         : ClosestRayResultCallback(from, to), filter(f) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Accepts(proxy); }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
+        Collider* owner = filter.ColliderOf(result);
+        if (!owner) {
+            return m_closestHitFraction;
+        }
+        collider = owner;
+        return ClosestRayResultCallback::addSingleResult(result, normalInWorldSpace);
+    }
 };
 
 // Nearest hit per collider (a mesh reports one per triangle crossed).
@@ -106,7 +136,10 @@ struct AllRayCallback final : btCollisionWorld::RayResultCallback {
     AllRayCallback(const btVector3& f, const btVector3& t, QueryFilter q) : filter(q), from(f), to(t) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Accepts(proxy); }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
-        auto* collider = static_cast<Collider*>(result.m_collisionObject->getUserPointer());
+        Collider* collider = filter.ColliderOf(result);
+        if (!collider) {
+            return m_closestHitFraction;
+        }
         btVector3 normal = normalInWorldSpace ? result.m_hitNormalLocal
                                               : result.m_collisionObject->getWorldTransform().getBasis() *
                                                     result.m_hitNormalLocal;
@@ -164,7 +197,10 @@ PhysicsWorld::PhysicsWorld(Engine& engine)
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
       world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                                       configuration_.get())) {
+                                                       configuration_.get())),
+      staticBroadphase_(std::make_unique<btDbvtBroadphase>()),
+      staticWorld_(std::make_unique<btCollisionWorld>(dispatcher_.get(), staticBroadphase_.get(),
+                                                      configuration_.get())) {
     dispatcher_->setNearCallback(&NearCallback);
     world_->setGravity(bullet::ToBt(gravity_));
     // Static objects never change their bounds unless we move them (and then we update them).
@@ -172,6 +208,7 @@ PhysicsWorld::PhysicsWorld(Engine& engine)
 }
 
 PhysicsWorld::~PhysicsWorld() {
+    staticGeometry_.Clear(*world_);
     for (auto& entry : bodies_) {
         Extract(*entry);
         entry->collider->world_ = nullptr;
@@ -195,6 +232,7 @@ void PhysicsWorld::SetGravity(Vec3 gravity) {
 
 void PhysicsWorld::PhysicsStep(float step) {
     SyncMoved();
+    UpdateStaticGeometry();
     world_->stepSimulation(step, 0);
     WriteBackBodies();
     // Colliders that ride on a body (children, second colliders) follow it now, not a step late.
@@ -277,8 +315,28 @@ void PhysicsWorld::FindTriggerPairs() {
         auto* cb = static_cast<Collider*>(b->getUserPointer());
         scratchPairs_.push_back(TriggerTracker::MakePair(ca->body_->serial, ca, cb->body_->serial, cb));
     }
+    FindStaticTriggerPairs(scratchPairs_);
     SweepContinuous(scratchPairs_);
     triggers_.Update(scratchPairs_);
+}
+
+void PhysicsWorld::FindStaticTriggerPairs(std::vector<TriggerTracker::Pair>& pairs) {
+    if (staticWorld_->getNumCollisionObjects() == 0) {
+        return;
+    }
+    std::vector<Collider*> touched;
+    for (auto& entry : bodies_) {
+        if (!entry->moving || !entry->IsTrigger()) {
+            continue;
+        }
+        touched.clear();
+        OverlapCallback callback({~uint32_t{0}, TriggerQuery::kHit}, entry->object.get(), touched);
+        staticWorld_->contactTest(entry->object.get(), callback);
+        for (Collider* other : touched) {
+            pairs.push_back(
+                TriggerTracker::MakePair(entry->serial, entry->collider, other->body_->serial, other));
+        }
+    }
 }
 
 void PhysicsWorld::SweepContinuous(std::vector<TriggerTracker::Pair>& pairs) {
@@ -293,7 +351,11 @@ void PhysicsWorld::SweepContinuous(std::vector<TriggerTracker::Pair>& pairs) {
             continue;
         }
         SweepCallback callback(*entry);
-        world_->convexSweepTest(static_cast<const btConvexShape*>(entry->shape.get()), from, to, callback);
+        auto* shape = static_cast<const btConvexShape*>(entry->shape.get());
+        world_->convexSweepTest(shape, from, to, callback);
+        if (entry->IsTrigger()) {
+            staticWorld_->convexSweepTest(shape, from, to, callback);
+        }
         std::sort(callback.hits.begin(), callback.hits.end());
         // The first thing met that was not already touching before or after the step.
         for (const auto& [fraction, object] : callback.hits) {
@@ -324,6 +386,7 @@ void PhysicsWorld::Add(Collider& collider) {
     collider.body_ = entry.get();
     bodies_.push_back(std::move(entry));
     Insert(*bodies_.back());
+    staticDirty_ = staticDirty_ || Mergeable(*bodies_.back());
 }
 
 void PhysicsWorld::Remove(Collider& collider) {
@@ -333,7 +396,12 @@ void PhysicsWorld::Remove(Collider& collider) {
     }
     assert(entry->index < bodies_.size() && bodies_[entry->index].get() == entry);
     triggers_.Forget(entry->serial);
+    staticDirty_ = staticDirty_ || entry->merged || Mergeable(*entry);
+    if (entry->merged) {
+        staticGeometry_.Forget(collider);
+    }
     Extract(*entry);
+    entry->merged = false;
     collider.body_ = nullptr;
     size_t index = entry->index;
     if (index + 1 != bodies_.size()) {
@@ -354,7 +422,9 @@ void PhysicsWorld::Rebuild(Collider& collider) {
         Add(collider);
         return;
     }
+    staticDirty_ = staticDirty_ || entry->merged || Mergeable(*entry);
     Extract(*entry);
+    Unmerge(*entry);
     std::unique_ptr<ColliderBody> fresh = MakeEntry(collider);
     if (!fresh) {
         Remove(collider);
@@ -369,6 +439,7 @@ void PhysicsWorld::Rebuild(Collider& collider) {
     entry->continuous = fresh->continuous;
     entry->moving = entry->moving || fresh->moving;
     Insert(*entry);
+    staticDirty_ = staticDirty_ || Mergeable(*entry);
 }
 
 void PhysicsWorld::AttachBody(RigidBody& body) {
@@ -409,6 +480,82 @@ RigidBody* PhysicsWorld::BodyFor(Collider& collider) const {
         }
     }
     return body;
+}
+
+void PhysicsWorld::AddStaticRoot(GameObject& root) {
+    std::erase_if(staticRoots_, [](const Ref<GameObject>& r) { return !r; });
+    staticRoots_.emplace_back(root);
+    staticDirty_ = true;
+}
+
+void PhysicsWorld::RemoveStaticRoot(GameObject& root) {
+    std::erase_if(staticRoots_, [&root](const Ref<GameObject>& r) { return !r || r.Get() == &root; });
+    staticDirty_ = true;
+}
+
+bool PhysicsWorld::UnderStaticRoot(const Collider& collider) const {
+    if (staticRoots_.empty()) {
+        return false;
+    }
+    for (const Transform* t = &collider.GetTransform(); t; t = t->Parent()) {
+        for (const Ref<GameObject>& root : staticRoots_) {
+            if (root.Get() == &t->Owner()) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool PhysicsWorld::Mergeable(const ColliderBody& entry) const {
+    if (entry.body || entry.moving || !entry.object || entry.IsTrigger()) {
+        return false;
+    }
+    int type = entry.shape->getShapeType();
+    if (type != BOX_SHAPE_PROXYTYPE && type != TRIANGLE_MESH_SHAPE_PROXYTYPE) {
+        return false;
+    }
+    return entry.collider->IsStatic() || UnderStaticRoot(*entry.collider);
+}
+
+void PhysicsWorld::UpdateStaticGeometry() {
+    if (!staticDirty_) {
+        return;
+    }
+    staticDirty_ = false;
+    std::vector<Collider*> members;
+    for (const auto& entry : bodies_) {
+        bool merged = Mergeable(*entry);
+        if (merged != entry->merged) {
+            // Moves its object between the worlds; identity and trigger pairs stay.
+            btTransform stepStart = entry->stepStart;
+            Extract(*entry);
+            entry->merged = merged;
+            Insert(*entry);
+            entry->stepStart = stepStart;
+        }
+        if (merged) {
+            members.push_back(entry->collider);
+        }
+    }
+    staticGeometry_.Build(members, *world_);
+    ++staticBuilds_;
+}
+
+void PhysicsWorld::Unmerge(ColliderBody& entry) {
+    if (!entry.merged) {
+        return;
+    }
+    staticGeometry_.Forget(*entry.collider);
+    entry.merged = false;
+    staticDirty_ = true;
+}
+
+btCollisionWorld& PhysicsWorld::WorldOf(const ColliderBody& entry) const {
+    if (entry.merged) {
+        return *staticWorld_;
+    }
+    return *world_;
 }
 
 std::unique_ptr<ColliderBody> PhysicsWorld::MakeEntry(Collider& collider) {
@@ -484,7 +631,7 @@ void PhysicsWorld::Insert(ColliderBody& entry) {
         body->world_ = this;
         body->Apply();
     } else {
-        world_->addCollisionObject(&object, entry.Group(), entry.Mask());
+        WorldOf(entry).addCollisionObject(&object, entry.Group(), entry.Mask());
     }
 }
 
@@ -499,7 +646,7 @@ void PhysicsWorld::Extract(ColliderBody& entry) {
         entry.body->attached_ = nullptr;
         world_->removeRigidBody(&rigid);
     } else {
-        world_->removeCollisionObject(entry.object.get());
+        WorldOf(entry).removeCollisionObject(entry.object.get());
     }
     entry.object.reset();
 }
@@ -508,6 +655,7 @@ void PhysicsWorld::Promote(ColliderBody& entry) {
     // Re-inserting changes the filter group; the broadphase finds the pairs again at once.
     btTransform stepStart = entry.stepStart;
     Extract(entry);
+    Unmerge(entry);
     entry.moving = true;
     Insert(entry);
     entry.stepStart = stepStart;
@@ -522,14 +670,13 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float m
     }
     btVector3 from = bullet::ToBt(origin);
     btVector3 to = bullet::ToBt(origin + unit * length);
-    ClosestRayCallback callback(from, to, {mask, triggers});
+    ClosestRayCallback callback(from, to, {mask, triggers, &staticGeometry_});
     world_->rayTest(from, to, callback);
     if (!callback.hasHit()) {
         return false;
     }
-    auto* collider = static_cast<Collider*>(callback.m_collisionObject->getUserPointer());
-    hit.collider = collider;
-    hit.object = &collider->Owner();
+    hit.collider = callback.collider;
+    hit.object = &callback.collider->Owner();
     hit.point = bullet::FromBt(callback.m_hitPointWorld);
     hit.normal = bullet::FromBt(callback.m_hitNormalWorld.normalized());
     hit.distance = callback.m_closestHitFraction * length;
@@ -545,7 +692,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction, fl
     }
     btVector3 from = bullet::ToBt(origin);
     btVector3 to = bullet::ToBt(origin + unit * length);
-    AllRayCallback callback(from, to, {mask, triggers});
+    AllRayCallback callback(from, to, {mask, triggers, &staticGeometry_});
     world_->rayTest(from, to, callback);
     std::sort(callback.hits.begin(), callback.hits.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -589,6 +736,7 @@ void PhysicsWorld::OverlapSphere(Vec3 center, float radius, std::vector<Collider
     probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), bullet::ToBt(center)));
     OverlapCallback callback({mask, triggers}, &probe, out);
     world_->contactTest(&probe, callback);
+    staticWorld_->contactTest(&probe, callback);
 }
 
 }  // namespace kestrova

@@ -7,16 +7,19 @@
 
 #include "platform/core/EngineModule.h"
 #include "platform/core/LayerTable.h"
+#include "platform/core/Ref.h"
 #include "platform/math/CameraView.h"
 #include "platform/math/Vec2.h"
 #include "platform/math/Vec3.h"
 #include "platform/physics/RaycastHit.h"
+#include "platform/physics/StaticGeometry.h"
 #include "platform/physics/TriggerTracker.h"
 
 class btBroadphaseInterface;
 class btCollisionConfiguration;
 class btCollisionDispatcher;
 class btCollisionObject;
+class btCollisionWorld;
 class btConstraintSolver;
 class btDiscreteDynamicsWorld;
 
@@ -24,6 +27,7 @@ namespace kestrova {
 
 class Collider;
 class Engine;
+class GameObject;
 class RigidBody;
 struct ColliderBody;
 
@@ -44,6 +48,11 @@ struct ColliderBody;
 // A pair is only considered when at least one side is a trigger and at least one side has
 // moved at some time (a body, or a collider whose transform changed): two volumes placed by
 // the scene that never move never report each other.
+//
+// Static level geometry (solid box and mesh colliders without a body, marked static or under a
+// static root such as a NavMeshSource) is merged into one triangle mesh (StaticGeometry) at the
+// start of the step after such a collider comes, goes, changes shape or moves; until then the
+// changed collider answers queries on its own, so results never lag behind.
 class PhysicsWorld final : public EngineModule {
 public:
     // Length used for an unlimited ray, in units.
@@ -90,10 +99,17 @@ public:
     void Rebuild(Collider& collider);
     void AttachBody(RigidBody& body);
     void DetachBody(RigidBody& body);
+    // Colliders under `root` (an object with a NavMeshSource) count as static level geometry
+    // while it is registered.
+    void AddStaticRoot(GameObject& root);
+    void RemoveStaticRoot(GameObject& root);
 
     // The Bullet world, for benchmarks and tools; do not add objects to it directly.
     btDiscreteDynamicsWorld& BulletWorld() const { return *world_; }
     size_t ColliderCount() const { return bodies_.size(); }
+    // Triangles in the merged static geometry, and how often it was built.
+    size_t StaticTriangleCount() const { return staticGeometry_.TriangleCount(); }
+    size_t StaticGeometryBuilds() const { return staticBuilds_; }
 
 private:
     void SyncMoved();
@@ -106,6 +122,15 @@ private:
     void Promote(ColliderBody& entry);
     std::unique_ptr<ColliderBody> MakeEntry(Collider& collider);
     RigidBody* BodyFor(Collider& collider) const;
+    bool Mergeable(const ColliderBody& entry) const;
+    bool UnderStaticRoot(const Collider& collider) const;
+    // Rebuilds the merged static geometry if a change asked for it, moving colliders between
+    // the main and the static world as they join or leave it.
+    void UpdateStaticGeometry();
+    // Ends the collider's membership of the merged geometry at once (it moved or changed).
+    void Unmerge(ColliderBody& entry);
+    btCollisionWorld& WorldOf(const ColliderBody& entry) const;
+    void FindStaticTriggerPairs(std::vector<TriggerTracker::Pair>& pairs);
 
     Engine& engine_;
     Vec3 gravity_{0, -9.81f, 0};
@@ -114,10 +139,17 @@ private:
     std::unique_ptr<btBroadphaseInterface> broadphase_;
     std::unique_ptr<btConstraintSolver> solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
+    // The objects of merged static colliders (see StaticGeometry).
+    std::unique_ptr<btBroadphaseInterface> staticBroadphase_;
+    std::unique_ptr<btCollisionWorld> staticWorld_;
     std::vector<std::unique_ptr<ColliderBody>> bodies_;
     std::vector<TriggerTracker::Pair> scratchPairs_;
     TriggerTracker triggers_;
     uint64_t nextSerial_ = 1;
+    std::vector<Ref<GameObject>> staticRoots_;
+    StaticGeometry staticGeometry_;
+    bool staticDirty_ = false;
+    size_t staticBuilds_ = 0;
 };
 
 }  // namespace kestrova
