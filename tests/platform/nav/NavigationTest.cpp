@@ -185,6 +185,18 @@ TEST_F(NavigationTest, PositionSetFromOutsideIsAJumpOnTheMeshNotPulledBack) {
     EXPECT_LT(Vec3::Distance(Flat(t.Position()), {0, 0, 8}), 0.1f);
 }
 
+TEST_F(NavigationTest, GeometryUnderTheSourceIsStaticForRaysWhileTheSourceIsOn) {
+    engine.Frame(Time::kFixedStep, false);
+    EXPECT_EQ(physics.StaticTriangleCount(), 24u);  // floor and wall
+    NavMeshSource& source = *engine.Find("level")->GetComponent<NavMeshSource>();
+    source.SetEnabled(false);
+    engine.Frame(Time::kFixedStep, false);
+    EXPECT_EQ(physics.StaticTriangleCount(), 0u);
+    RaycastHit hit;
+    ASSERT_TRUE(physics.Raycast({-3, 1, 0}, Vec3::Right(), hit));
+    EXPECT_EQ(hit.object->Name(), "wall");
+}
+
 TEST(NavigationSceneTest, MeshIsBuiltFromSceneDataOnceForEachSceneFile) {
     Engine engine;
     RegisterPhysicsComponents(engine.Types());

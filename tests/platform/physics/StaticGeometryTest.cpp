@@ -1,0 +1,128 @@
+#include "PhysicsFixture.h"
+#include "platform/core/MeshData.h"
+#include "platform/physics/MeshCollider.h"
+
+namespace kestrova::testing {
+namespace {
+
+// Static level pieces along +z from the origin: a crate at 5 on layer 8, a wall at 10, and a
+// mesh floor under it all; merged by the first step.
+class StaticGeometryTest : public PhysicsTest {
+protected:
+    void SetUp() override {
+        StaticBox("crate", {0, 0, 5}, {2, 2, 1}).SetLayer(8);
+        StaticBox("wall", {0, 0, 10}, {2, 2, 1});
+        auto mesh = std::make_unique<MeshData>("ground");
+        mesh->positions = {{-20, 0, -20}, {-20, 0, 40}, {20, 0, -20}, {20, 0, 40}};
+        mesh->indices = {0, 1, 2, 2, 1, 3};
+        auto& ground = static_cast<MeshData&>(engine.Assets().Add(MeshData::kAssetKind, std::move(mesh)));
+        GameObject& floor = Level().CreateObject("floor");
+        floor.GetTransform().SetPosition({0, -1, 0});
+        auto& collider = floor.AddComponent<MeshCollider>();
+        collider.SetMesh(&ground);
+        collider.SetStatic(true);
+        Step();
+    }
+    GameObject& StaticBox(const std::string& name, Vec3 position, Vec3 size) {
+        GameObject& object = Box(name, position, size);
+        object.GetComponent<Collider>()->SetStatic(true);
+        return object;
+    }
+    // Name of what a ray along +z from the origin hits first, "" for nothing.
+    std::string AlongZ(uint32_t mask = LayerTable::kDefaultRaycastMask) {
+        RaycastHit hit;
+        return world.Raycast({0, 0, 0}, Vec3::Forward(), hit, PhysicsWorld::kUnlimited, mask)
+                   ? hit.object->Name()
+                   : "";
+    }
+};
+
+TEST_F(StaticGeometryTest, RaysOnMergedGeometryNameTheOriginalColliderAndHonourItsLayer) {
+    ASSERT_EQ(world.StaticTriangleCount(), 12u + 12u + 2u);
+    RaycastHit hit;
+    ASSERT_TRUE(world.Raycast({0, 0, 0}, Vec3::Forward(), hit));
+    EXPECT_EQ(hit.object->Name(), "crate");
+    EXPECT_EQ(hit.collider, hit.object->GetComponent<Collider>());
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+    EXPECT_NEAR(hit.normal.z, -1, 1e-4f);
+    EXPECT_EQ(AlongZ(LayerTable::kDefaultRaycastMask & ~(uint32_t{1} << 8)), "wall");
+
+    ASSERT_TRUE(world.Raycast({3, 5, 3}, Vec3::Down(), hit));
+    EXPECT_EQ(hit.object->Name(), "floor");
+    EXPECT_NEAR(hit.point.y, -1, 1e-3f);
+
+    // One entry per collider, nearest first, though each box is hit on two of its triangles.
+    std::vector<RaycastHit> all = world.RaycastAll({0, 0, 0}, Vec3::Forward());
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0].object->Name(), "crate");
+    EXPECT_EQ(all[1].object->Name(), "wall");
+    EXPECT_NEAR(all[1].distance, 9.5f, 1e-3f);
+}
+
+TEST_F(StaticGeometryTest, ChangesShowAtOnceAndAreMergedAgainByTheNextStep) {
+    size_t builds = world.StaticGeometryBuilds();
+    GameObject& crate = *Level().Find("crate");
+    Collider& crateCollider = *crate.GetComponent<Collider>();
+
+    crateCollider.SetEnabled(false);
+    EXPECT_EQ(AlongZ(), "wall");
+    crateCollider.SetEnabled(true);
+    EXPECT_EQ(AlongZ(), "crate");
+    Step();
+    EXPECT_EQ(world.StaticGeometryBuilds(), builds + 1);  // one rebuild covers both changes
+    EXPECT_EQ(world.StaticTriangleCount(), 26u);
+
+    // Moved anyway: it leaves the merged mesh and is found at its new place only.
+    crate.GetTransform().SetPosition({0, 0, 15});
+    Step();
+    EXPECT_EQ(AlongZ(), "wall");
+    EXPECT_EQ(world.StaticTriangleCount(), 14u);
+    RaycastHit hit;
+    ASSERT_TRUE(world.Raycast({0, 0, 12}, Vec3::Forward(), hit));
+    EXPECT_EQ(hit.object, &crate);
+
+    engine.Destroy(*Level().Find("wall"));
+    Step();  // removed at the end of this frame, merged again in the next step
+    EXPECT_EQ(AlongZ(), "crate");
+    Step();
+    EXPECT_EQ(world.StaticTriangleCount(), 2u);
+
+    // Bullets coming and going never rebuild it.
+    builds = world.StaticGeometryBuilds();
+    for (int i = 0; i < 3; ++i) {
+        GameObject& bullet = Sphere("bullet", {0, 0.5f, 1}, 0.05f, true);
+        Step();
+        engine.Destroy(bullet);
+        Step();
+    }
+    EXPECT_EQ(world.StaticGeometryBuilds(), builds);
+}
+
+TEST_F(StaticGeometryTest, MergedCollidersStillMeetOverlapsTriggersAndBodies) {
+    std::vector<Collider*> found = world.OverlapSphere({0, 1.2f, 7.5f}, 2.1f);
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_NE(std::find(found.begin(), found.end(), Level().Find("wall")->GetComponent<Collider>()),
+              found.end());
+
+    // A small fast trigger jumping over the wall in one step, as a bullet does.
+    GameObject& bullet = Sphere("bullet", {0, 0, 9.2f}, 0.05f, true);
+    bullet.GetComponent<Collider>()->SetContinuous(true);
+    auto& bulletLog = bullet.AddComponent<TriggerLog>();
+    GameObject& probe = Sphere("probe", {0, 0, 3}, 0.2f, true);
+    auto& probeLog = probe.AddComponent<TriggerLog>();
+    Step();
+    bullet.GetTransform().Translate({0, 0, 1.6f}, true);
+    probe.GetTransform().Translate({0, 0, 1.5f}, true);
+    Step();
+    EXPECT_EQ(bulletLog.events, (std::vector<std::string>{"enter wall"}));
+    EXPECT_EQ(probeLog.events, (std::vector<std::string>{"enter crate"}));
+
+    GameObject& ball = Sphere("ball", {5, 3, 5}, 0.25f);
+    auto& body = ball.AddComponent<RigidBody>();
+    Step(150);
+    EXPECT_NEAR(ball.GetTransform().Position().y, -0.75f, 0.03f);
+    EXPECT_NEAR(body.Velocity().Length(), 0, 0.05f);
+}
+
+}  // namespace
+}  // namespace kestrova::testing
