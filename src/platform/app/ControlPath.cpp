@@ -12,9 +12,9 @@ namespace kestrova {
 
 namespace {
 
-const char* const kObjectProperties[] = {"name",      "tag",         "layer",         "active",
-                                         "position",  "eulerAngles", "localPosition", "localEulerAngles",
-                                         "localScale"};
+const char* const kObjectProperties[] = {
+    "name",     "tag",         "layer",         "active",           "activeInHierarchy",
+    "position", "eulerAngles", "localPosition", "localEulerAngles", "localScale"};
 
 bool IsObjectProperty(std::string_view name) {
     for (const char* p : kObjectProperties) {
@@ -91,6 +91,9 @@ std::string WriteProperty(GameObject& object, std::string_view name, const Json&
         }
         object.SetLayer(layer);
         return "";
+    }
+    if (name == "activeInHierarchy") {
+        return "it follows the object's own flag and its parents'; set \"active\" instead";
     }
     if (name == "active") {
         bool active = false;

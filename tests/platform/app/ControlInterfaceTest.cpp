@@ -70,6 +70,7 @@ TEST_F(Headless, BadCommandsAreAnsweredAndTheRunGoesOn) {
          "expected an array"},
         {R"({"cmd": "set", "path": "Spinner.Spinner"})", "value"},
         {R"({"cmd": "set", "path": "Spinner.layer", "value": 99})", "layer"},
+        {R"({"cmd": "set", "path": "Spinner.activeInHierarchy", "value": false})", "set \"active\""},
         {R"({"cmd": "call", "path": "Switch.TimedActivation.Nope"})", "no operation"},
         {R"({"cmd": "call", "path": "Switch.TimedActivation.Apply", "args": [1]})", "argument"},
         {R"({"cmd": "find"})", "tag"},
