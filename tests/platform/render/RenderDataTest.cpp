@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -159,7 +160,11 @@ TEST(CamoPatterns, EachLookIsItsOwnMultiColouredImage) {
 class RenderAssets : public ::testing::Test {
 protected:
     RenderAssets()
-        : dir(std::filesystem::temp_directory_path() / "kestrova_render_assets"), engine(Config()) {
+        // One folder per test and process: ctest runs these tests side by side.
+        : dir(std::filesystem::temp_directory_path() /
+              ("kestrova_render_assets_" + std::to_string(getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name())),
+          engine(Config()) {
         RegisterRenderAssets(engine);
         RegisterRenderComponents(engine.Types());
     }
