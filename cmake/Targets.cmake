@@ -2,9 +2,10 @@
 function(kestrova_warnings target)
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
                                              -Woverloaded-virtual -Werror)
-    # GCC 12 reports impossible overlaps in inlined std::string code at -O3 (GCC bug 105329).
+    # GCC 12 reports impossible overlaps and sizes in inlined std::string and std::vector code at -O3
+    # (GCC bugs 105329 and 106199).
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-        target_compile_options(${target} PRIVATE -Wno-restrict)
+        target_compile_options(${target} PRIVATE -Wno-restrict -Wno-stringop-overread -Wno-stringop-overflow)
     endif()
 endfunction()
 
