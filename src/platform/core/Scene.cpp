@@ -255,9 +255,10 @@ void Scene::RunStarts() {
 namespace {
 template <class Fn>
 void Walk(const std::vector<Component*>& list, Fn fn) {
-    // Components added during the walk are appended; they are visited from the next frame on.
+    // Components added during the walk are appended; they are visited from the next frame on. An
+    // object moved to another scene mid-walk leaves this list at once, so the bound is checked again.
     size_t count = list.size();
-    for (size_t i = 0; i < count; ++i) {
+    for (size_t i = 0; i < count && i < list.size(); ++i) {
         Component* c = list[i];
         if (c->HasStarted() && c->Enabled() && c->Owner().ActiveInHierarchy()) {
             fn(*c);

@@ -228,6 +228,42 @@ TEST_F(ObjectModel, EndingComponentsStillSeeTheirSceneDuringASceneChange) {
     EXPECT_EQ(Journal(), (std::vector<std::string>{"OnDisable sees neighbour", "OnDestroy sees neighbour"}));
 }
 
+// Moves every object named "mover" under the kept object during its Update.
+class Mover final : public Component {
+    KESTROVA_COMPONENT(Mover)
+
+public:
+    void Update() override {
+        Journal().push_back("move");
+        for (GameObject* object : targets) {
+            object->GetTransform().SetParent(&keeper->GetTransform());
+        }
+    }
+    std::vector<GameObject*> targets;
+    GameObject* keeper = nullptr;
+};
+
+TEST_F(ObjectModel, ObjectsMovedToTheKeptSceneDuringUpdateAreSafe) {
+    GameObject& keeper = scene().CreateObject("keeper");
+    engine.KeepObjectAcrossScenes(keeper);
+    auto& mover = scene().CreateObject("mover").AddComponent<Mover>();
+    mover.keeper = &keeper;
+    for (int i = 0; i < 4; ++i) {
+        GameObject& o = scene().CreateObject("moved" + std::to_string(i));
+        AddRecorder(o, "m" + std::to_string(i));
+        mover.targets.push_back(&o);
+    }
+    Journal().clear();
+    engine.Frame(kFrame, false);
+    for (const char* update : {"m0.Update", "m3.Update"}) {
+        EXPECT_EQ(std::count(Journal().begin(), Journal().end(), update), 1)
+            << "once per frame, in the kept scene";
+    }
+    mover.targets.clear();
+    engine.Scenes().Replace(std::make_unique<Scene>(engine, Scene::Kind::kLevel, "next"));
+    EXPECT_NE(engine.Find("keeper/moved3"), nullptr) << "moved objects now live with the kept one";
+}
+
 TEST_F(ObjectModel, ReparentingKeepsWorldPlacementOrLocalPlacement) {
     GameObject& root = scene().CreateObject("root");
     root.GetTransform().SetPosition({10, 0, 0});
