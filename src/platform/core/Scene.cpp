@@ -255,12 +255,12 @@ void Scene::RunStarts() {
 namespace {
 template <class Fn>
 void Walk(const std::vector<Component*>& list, Fn fn) {
-    // Components added during the walk are appended; they are visited from the next frame on. An
-    // object moved to another scene mid-walk leaves this list at once, so the bound is checked again.
+    // Components added during the walk are appended; they are visited from the next frame on.
+    // Entries of components that left the scene mid-walk are blank until the end of the frame.
     size_t count = list.size();
-    for (size_t i = 0; i < count && i < list.size(); ++i) {
+    for (size_t i = 0; i < count; ++i) {
         Component* c = list[i];
-        if (c->HasStarted() && c->Enabled() && c->Owner().ActiveInHierarchy()) {
+        if (c && c->HasStarted() && c->Enabled() && c->Owner().ActiveInHierarchy()) {
             fn(*c);
         }
     }
@@ -327,6 +327,7 @@ bool Scene::ApplyRemovals() {
             }
         }
     }
+    CompactLists();
     return removed;
 }
 
@@ -366,17 +367,31 @@ void Scene::DestroySubtree(GameObject& root) {
         std::erase(parent->children_, &root.GetTransform());
         root.GetTransform().parent_ = nullptr;
     }
-    auto dead = [](Component* c) { return c->destroyPending_; };
-    std::erase_if(updateList_, dead);
-    std::erase_if(lateUpdateList_, dead);
-    std::erase_if(fixedUpdateList_, dead);
+    // The lists must let go of these components before they are freed.
+    listsDirty_ = true;
+    CompactLists();
     std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& p) { return doomed.count(p.get()) > 0; });
 }
 
 void Scene::ForgetComponent(Component& component) {
-    std::erase(updateList_, &component);
-    std::erase(lateUpdateList_, &component);
-    std::erase(fixedUpdateList_, &component);
+    // Blank the entry rather than erase it: a walk may be in progress over these lists.
+    std::replace(updateList_.begin(), updateList_.end(), &component, static_cast<Component*>(nullptr));
+    std::replace(lateUpdateList_.begin(), lateUpdateList_.end(), &component,
+                 static_cast<Component*>(nullptr));
+    std::replace(fixedUpdateList_.begin(), fixedUpdateList_.end(), &component,
+                 static_cast<Component*>(nullptr));
+    listsDirty_ = true;
+}
+
+void Scene::CompactLists() {
+    if (!listsDirty_) {
+        return;
+    }
+    auto gone = [](Component* c) { return !c || c->destroyPending_; };
+    std::erase_if(updateList_, gone);
+    std::erase_if(lateUpdateList_, gone);
+    std::erase_if(fixedUpdateList_, gone);
+    listsDirty_ = false;
 }
 
 void Scene::MoveTo(GameObject& root, Scene& target) {

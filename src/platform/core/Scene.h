@@ -86,6 +86,8 @@ private:
     void Detach(GameObject& object);
     void DestroySubtree(GameObject& root);
     void ForgetComponent(Component& component);
+    // Drops blank and removed entries from the callback lists (end of frame only).
+    void CompactLists();
 
     Engine* engine_;
     Kind kind_;
@@ -102,6 +104,7 @@ private:
     std::vector<Ref<GameObject>> removeObjects_;
     std::vector<Ref<Component>> removeComponents_;
     std::map<std::string, std::vector<GameObject*>, std::less<>> tagIndex_;
+    bool listsDirty_ = false;
 };
 
 }  // namespace kestrova
