@@ -7,6 +7,7 @@
 #include "platform/app/ControlInterface.h"
 #include "platform/app/HeadlessHost.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Random.h"
 
 using namespace kestrova;
 
@@ -139,6 +140,49 @@ TEST_F(Headless, TheSandboxRunsItsDelayedCallAndSpins) {
     EXPECT_EQ(Ask(*host, R"({"cmd": "get", "path": "Lamp.active"})")["value"], true);
     Json angles = Ask(*host, R"({"cmd": "get", "path": "Spinner.eulerAngles"})")["value"];
     EXPECT_NEAR(angles[1].get<float>(), std::fmod(122 / 60.0 * 90, 360), 0.1);
+}
+
+// Commands assembled at random from real names and wrong values: every one is answered with an object
+// carrying "ok" (and a text "error" when false), and the run goes on.
+TEST_F(Headless, RandomCommandsAreAlwaysAnswered) {
+    auto host = StartHost();
+    const char* cmds[] = {"step",    "get",     "set",  "call",       "find",        "pref",
+                          "setpref", "log",     "tap",  "pointer",    "tapObject",   "click",
+                          "press",   "release", "drag", "screenshot", "renderStats", "bogus"};
+    const char* keys[] = {"path", "value", "args", "frames", "key",  "int", "float", "x",
+                          "y",    "down",  "dx",   "dy",     "file", "tag", "name"};
+    const Json values[] = {nullptr,
+                           1,
+                           -1,
+                           int64_t{1} << 40,
+                           1.5,
+                           "Lamp",
+                           "@1",
+                           "Spinner.Spinner.degreesPerSecond",
+                           "Switch.TimedActivation.Apply",
+                           "x/y#3",
+                           "",
+                           ".",
+                           Json::array({1, 2, 3}),
+                           Json::array({"a"}),
+                           Json{{"template", "../x"}},
+                           true,
+                           Json::object()};
+    Random random(11);
+    for (int i = 0; i < 2000; ++i) {
+        Json command{{"cmd", cmds[random.Range(0, std::size(cmds))]}};
+        for (int k = random.Range(0, 5); k > 0; --k) {
+            const char* key = keys[random.Range(0, std::size(keys))];
+            command[key] = key == std::string("frames") ? Json(random.Range(-1, 3))
+                                                        : values[random.Range(0, std::size(values))];
+        }
+        Json answer = Json::parse(host->Control().HandleLine(command.dump()), nullptr, false);
+        ASSERT_TRUE(answer.is_object() && answer["ok"].is_boolean()) << command.dump();
+        if (!answer["ok"].get<bool>()) {
+            ASSERT_TRUE(answer["error"].is_string()) << command.dump();
+        }
+    }
+    EXPECT_EQ(Ask(*host, R"({"cmd": "get", "path": "Spinner"})")["ok"], true);
 }
 
 TEST_F(Headless, SameSeedAndCommandsGiveByteIdenticalAnswers) {
