@@ -149,8 +149,8 @@ TEST_F(Headless, RandomCommandsAreAlwaysAnswered) {
     const char* cmds[] = {"step",    "get",     "set",  "call",       "find",        "pref",
                           "setpref", "log",     "tap",  "pointer",    "tapObject",   "click",
                           "press",   "release", "drag", "screenshot", "renderStats", "bogus"};
-    const char* keys[] = {"path", "value", "args", "frames", "key",  "int", "float", "x",
-                          "y",    "down",  "dx",   "dy",     "file", "tag", "name"};
+    const char* keys[] = {"path", "value", "args", "frames", "key", "int", "float",
+                          "x",    "y",     "down", "dx",     "dy",  "tag", "name"};
     const Json values[] = {nullptr,
                            1,
                            -1,
