@@ -1,5 +1,7 @@
 #include "UiFixture.h"
 
+#include <optional>
+
 #include "platform/core/ObjectPath.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Dropdown.h"
@@ -220,6 +222,36 @@ TEST_F(ControlsTest, DropdownOpensChoosesAnOptionAndReportsItsIndex) {
     dropdown->ClearOptions();
     dropdown->SetValue(3);
     EXPECT_EQ(dropdown->Value(), 0) << "no options leave the value at 0";
+}
+
+// The colour of the first quad drawn over `rect`, or none.
+std::optional<Color> QuadColorAt(const OverlayDrawList& list, const UiRect& rect) {
+    for (size_t i = 0; i + 3 < list.vertices.size(); i += 4) {
+        const OverlayVertex& corner = list.vertices[i];
+        const OverlayVertex& opposite = list.vertices[i + 2];
+        if (corner.position == rect.Min() && opposite.position == rect.Max()) {
+            return corner.color;
+        }
+    }
+    return std::nullopt;
+}
+
+TEST_F(ControlsTest, TheFrameOfAClickDrawsTheDropdownReleasedWithItsListOpen) {
+    LoadScene(SceneWith({Rect(100, 400, 200, 30),
+                         {{"type", "Image"}},
+                         {{"type", "Dropdown"}, {"options", {"Yüksek", "Orta"}}}}));
+    auto* dropdown = engine.Find("Canvas/Control")->GetComponent<Dropdown>();
+    const UiRect control{100, 400, 200, 30};
+    auto frame = [this] { engine.Frame(1.0f / 60, true); };
+    frame();
+    input.QueuePointer(0, true, 150, 410);
+    frame();
+    EXPECT_EQ(QuadColorAt(ui.DrawList(), control), Color(0.78f, 0.78f, 0.78f, 1)) << "drawn pressed";
+    input.QueuePointer(0, false, 150, 410);
+    frame();
+    ASSERT_TRUE(dropdown->IsExpanded());
+    EXPECT_EQ(QuadColorAt(ui.DrawList(), control), Color::White()) << "no longer pressed";
+    EXPECT_TRUE(QuadColorAt(ui.DrawList(), dropdown->OptionRect(1))) << "the list is open";
 }
 
 TEST_F(ControlsTest, TouchFieldReportsTheDragOfItsFingerEachFrameUntilReset) {
