@@ -1,5 +1,6 @@
 // Frame cost of drawing typical scenes, per quality level. Draw calls and triangles of a frame
 // are reported as counters. With KESTROVA_RENDER_SHOT=<folder> each scene is also saved as a PNG.
+// The template scenes read the repository's content folder.
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
 
@@ -7,10 +8,12 @@
 #include <functional>
 #include <string>
 
+#include "platform/anim/AnimModule.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/TemplateStore.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
@@ -24,10 +27,12 @@ namespace {
 
 class BenchScene {
 public:
-    BenchScene() {
+    BenchScene() : engine(EngineConfig{KESTROVA_CONTENT_DIR}) {
         RegisterRenderComponents(engine.Types());
+        RegisterAnimComponents(engine.Types());
         RegisterRenderAssets(engine);
         engine.GetScreen().SetSize(1280, 720);
+        engine.AddModule(std::make_unique<AnimModule>(engine));
         renderer = &engine.AddModule(std::make_unique<Renderer>(engine));
         GameObject& sun = Scene().CreateObject("sun");
         sun.GetTransform().SetEulerAngles({48, -35, 0});
@@ -76,6 +81,16 @@ public:
         Place("helmet", "sphere", camo, {0, 1.8f, 0}, {}, {0.34f, 0.22f, 0.36f}, t);
         Place("rifle", "box", "concrete", {0.1f, 1.25f, 0.4f}, {}, {0.07f, 0.1f, 0.8f}, t);
         Place("magazine", "box", "concrete", {0.1f, 1.12f, 0.35f}, {10, 0, 0}, {0.05f, 0.18f, 0.08f}, t);
+    }
+
+    // A copy of a template from the content folder; false (with `error`) when it cannot be loaded.
+    bool Copy(const char* name, Vec3 at, float heading, std::string& error) {
+        GameObject* source = engine.Templates().Get(name, error);
+        if (!source) {
+            return false;
+        }
+        engine.Instantiate(*source, at, Quat::Euler(0, heading, 0));
+        return true;
     }
 
     void Props() {
@@ -150,6 +165,26 @@ void HundredSoldiers(benchmark::State& state) {
         "soldiers");
 }
 
+void HundredTemplateSoldiers(benchmark::State& state) {
+    std::string error;
+    RunScene(
+        state,
+        [&error](BenchScene& s) {
+            for (int i = 0; i < 100 && error.empty(); ++i) {
+                Vec3 at{static_cast<float>(i % 10) * 2.2f - 10, 0, static_cast<float>(i / 10) * 2.6f};
+                s.Copy("Soldier", at, static_cast<float>(i * 37 % 360), error);
+            }
+            s.Camera({0, 5, -9}, {0, 0.5f, 8});
+            // Two frames: the copies start, then their animators pose them.
+            s.engine.Frame(1.0f / 60, false);
+            s.engine.Frame(1.0f / 60, false);
+        },
+        "templateSoldiers");
+    if (!error.empty()) {
+        state.SkipWithError(("the Soldier template: " + error).c_str());
+    }
+}
+
 void Props(benchmark::State& state) {
     RunScene(
         state,
@@ -163,6 +198,7 @@ void Props(benchmark::State& state) {
 }
 
 BENCHMARK(HundredSoldiers)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(HundredTemplateSoldiers)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK(Props)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
