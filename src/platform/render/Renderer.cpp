@@ -225,7 +225,7 @@ void Renderer::DrawCameras(int width, int height) {
     bool shadows = level.shadowMapSize > 0 && shadowCamera && (!scene.light || scene.light->shadows);
     if (shadows) {
         gpu.shadow.Draw(scene, shadowCamera->View(screen), sun, level.shadowDistance, level.shadowMapSize,
-                        gpu.meshes, frame_, stats_);
+                        gpu.meshes, frame_, instancing_, stats_);
         lighting.shadowTaps = level.shadowTaps;
         lighting.shadowTexture = gpu.shadow.DepthTexture();
         lighting.shadowTexel = gpu.shadow.Texel();
@@ -247,7 +247,7 @@ void Renderer::DrawCameras(int width, int height) {
             glDepthMask(GL_TRUE);
             glClear(GL_DEPTH_BUFFER_BIT);
         }
-        gpu.scene.DrawObjects(scene, view, lighting, gpu.meshes, gpu.textures, frame_, stats_);
+        gpu.scene.DrawObjects(scene, view, lighting, gpu.meshes, gpu.textures, frame_, instancing_, stats_);
     }
 }
 

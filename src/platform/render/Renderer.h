@@ -53,6 +53,11 @@ public:
     int Quality() const { return quality_; }
     static QualityLevel LevelOf(int level);
 
+    // Whether objects sharing a mesh and a material are drawn with one instanced draw call (on by
+    // default). Off draws each one by itself: the same pixels, for comparison.
+    void SetInstancing(bool on) { instancing_ = on; }
+    bool Instancing() const { return instancing_; }
+
     // The list drawn over the 3D view from the next frame on; null draws none. Not owned: the
     // list must stay alive until it is replaced.
     void SetOverlay(const OverlayDrawList* overlay) { overlay_ = overlay; }
@@ -84,6 +89,7 @@ private:
     const OverlayDrawList* overlay_ = nullptr;
     int quality_ = 0;
     bool drawn_ = false;
+    bool instancing_ = true;
     uint64_t frame_ = 0;
     RenderStats stats_;
 };

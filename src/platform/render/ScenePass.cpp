@@ -21,20 +21,12 @@ void SetColor3(GLint location, const Color& c) {
     glUniform3f(location, c.r, c.g, c.b);
 }
 
-// Rotation times inverse scale: turns object-space normals into world space.
-void NormalMatrix(Quat rotation, Vec3 scale, float out[9]) {
-    Mat4 r = Mat4::Rotation(rotation);
-    const float s[3] = {scale.x, scale.y, scale.z};
-    for (int column = 0; column < 3; ++column) {
-        float inverse = std::fabs(s[column]) > 1e-6f ? 1.0f / s[column] : 1e6f;
-        for (int row = 0; row < 3; ++row) {
-            out[column * 3 + row] = r.At(row, column) * inverse;
-        }
-    }
-}
-
 float MaxScale(Vec3 s) {
     return std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
+}
+
+bool SameBatch(const DrawItem& a, const DrawItem& b) {
+    return a.mesh == b.mesh && a.material == b.material && a.receiveShadows == b.receiveShadows;
 }
 
 }  // namespace
@@ -51,18 +43,17 @@ bool ScenePass::Init(std::string& error) {
         return false;
     }
     const GlProgram& p = lit_;
-    u_ = {p.Uniform("uModel"),          p.Uniform("uViewProjection"),
-          p.Uniform("uNormalMatrix"),   p.Uniform("uLightViewProjection"),
-          p.Uniform("uObjectScale"),    p.Uniform("uColor"),
-          p.Uniform("uEmission"),       p.Uniform("uSpecular"),
-          p.Uniform("uSurface"),        p.Uniform("uTexture"),
-          p.Uniform("uPatternScale"),   p.Uniform("uUnlit"),
-          p.Uniform("uFaceNormals"),    p.Uniform("uReceiveShadows"),
-          p.Uniform("uSunDirection"),   p.Uniform("uSunColor"),
-          p.Uniform("uAmbientSky"),     p.Uniform("uAmbientGround"),
-          p.Uniform("uCameraPosition"), p.Uniform("uFogColor"),
-          p.Uniform("uFogRange"),       p.Uniform("uShadowTaps"),
-          p.Uniform("uShadowMap"),      p.Uniform("uShadowTexel")};
+    u_ = {p.Uniform("uViewProjection"), p.Uniform("uLightViewProjection"),
+          p.Uniform("uColor"),          p.Uniform("uEmission"),
+          p.Uniform("uSpecular"),       p.Uniform("uSurface"),
+          p.Uniform("uTexture"),        p.Uniform("uPatternScale"),
+          p.Uniform("uUnlit"),          p.Uniform("uFaceNormals"),
+          p.Uniform("uReceiveShadows"), p.Uniform("uSunDirection"),
+          p.Uniform("uSunColor"),       p.Uniform("uAmbientSky"),
+          p.Uniform("uAmbientGround"),  p.Uniform("uCameraPosition"),
+          p.Uniform("uFogColor"),       p.Uniform("uFogRange"),
+          p.Uniform("uShadowTaps"),     p.Uniform("uShadowMap"),
+          p.Uniform("uShadowTexel")};
     s_ = {sky_.Uniform("uInverseViewProjection"),
           sky_.Uniform("uSkyTop"),
           sky_.Uniform("uSkyHorizon"),
@@ -153,22 +144,27 @@ void ScenePass::SetMaterial(const Material& m, TextureCache& textures, uint64_t 
     }
 }
 
-void ScenePass::DrawItem(const kestrova::DrawItem& item, const GpuMesh& gpu, RenderStats& stats) {
-    float normalMatrix[9];
-    NormalMatrix(item.rotation, item.scale, normalMatrix);
-    glUniformMatrix4fv(u_.model, 1, GL_FALSE, item.model.m);
-    glUniformMatrix3fv(u_.normalMatrix, 1, GL_FALSE, normalMatrix);
-    glUniform3f(u_.objectScale, item.scale.x, item.scale.y, item.scale.z);
-    glUniform1i(u_.faceNormals, gpu.faceNormals || (item.material && item.material->flatShading) ? 1 : 0);
+void ScenePass::DrawRun(const FrameScene& scene, size_t first, size_t count, MeshCache& meshes,
+                        TextureCache& textures, uint64_t frame, RenderStats& stats) {
+    const kestrova::DrawItem& item = scene.items[order_[first]];
+    const Material* material = item.material ? item.material : &defaultMaterial_;
+    if (material != currentMaterial_) {
+        SetMaterial(*material, textures, frame);
+        currentMaterial_ = material;
+    }
+    const GpuMesh& gpu = *meshes.Get(*item.mesh, frame);
+    glUniform1i(u_.faceNormals, gpu.faceNormals || material->flatShading ? 1 : 0);
     glUniform1i(u_.receiveShadows, item.receiveShadows ? 1 : 0);
     glBindVertexArray(gpu.vertexArray);
-    glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+    instances_.BindFrom(first);
+    glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(count));
     ++stats.drawCalls;
-    stats.triangles += gpu.indexCount / 3;
+    stats.triangles += gpu.indexCount / 3 * static_cast<int>(count);
 }
 
-void ScenePass::DrawObjects(const FrameScene& scene, const CameraView& camera, const FrameLighting& lighting,
-                            MeshCache& meshes, TextureCache& textures, uint64_t frame, RenderStats& stats) {
+void ScenePass::CullAndSort(const FrameScene& scene, const CameraView& camera, MeshCache& meshes,
+                            uint64_t frame) {
     Frustum frustum(camera.ProjectionMatrix() * camera.ViewMatrix());
     opaque_.clear();
     transparent_.clear();
@@ -188,16 +184,41 @@ void ScenePass::DrawObjects(const FrameScene& scene, const CameraView& camera, c
             opaque_.push_back(i);
         }
     }
-    stats.visibleObjects += static_cast<int>(opaque_.size() + transparent_.size());
-    // Opaque objects grouped by material and mesh to save state changes; transparent ones back to
-    // front so that they blend over what is behind them.
+    // Opaque objects grouped by material and mesh, so that each group is one draw; transparent
+    // ones back to front so that they blend over what is behind them.
     std::sort(opaque_.begin(), opaque_.end(), [&](size_t a, size_t b) {
         const kestrova::DrawItem& x = scene.items[a];
         const kestrova::DrawItem& y = scene.items[b];
-        return x.material != y.material ? x.material < y.material : x.mesh < y.mesh;
+        if (x.material != y.material) {
+            return x.material < y.material;
+        }
+        if (x.mesh != y.mesh) {
+            return x.mesh < y.mesh;
+        }
+        return x.receiveShadows < y.receiveShadows;
     });
-    std::sort(transparent_.begin(), transparent_.end(),
-              [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::stable_sort(transparent_.begin(), transparent_.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    order_.assign(opaque_.begin(), opaque_.end());
+    for (const auto& [distance, index] : transparent_) {
+        order_.push_back(index);
+    }
+}
+
+void ScenePass::DrawObjects(const FrameScene& scene, const CameraView& camera, const FrameLighting& lighting,
+                            MeshCache& meshes, TextureCache& textures, uint64_t frame, bool batch,
+                            RenderStats& stats) {
+    CullAndSort(scene, camera, meshes, frame);
+    stats.visibleObjects += static_cast<int>(order_.size());
+    if (order_.empty()) {
+        return;
+    }
+    instanceData_.clear();
+    for (size_t index : order_) {
+        const kestrova::DrawItem& item = scene.items[index];
+        instanceData_.push_back(InstanceData::Of(item.model, item.rotation, item.scale));
+    }
+    instances_.Upload(instanceData_);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -205,23 +226,15 @@ void ScenePass::DrawObjects(const FrameScene& scene, const CameraView& camera, c
     glCullFace(GL_BACK);
     lit_.Use();
     SetFrameUniforms(camera, lighting);
-    const Material* current = nullptr;
-    bool first = true;
-    auto draw = [&](size_t index) {
-        const kestrova::DrawItem& item = scene.items[index];
-        const Material* material = item.material ? item.material : &defaultMaterial_;
-        if (first || material != current) {
-            SetMaterial(*material, textures, frame);
-            current = material;
-            first = false;
+    currentMaterial_ = nullptr;
+    for (size_t first = 0; first < order_.size();) {
+        size_t end = first + 1;
+        while (batch && end < order_.size() &&
+               SameBatch(scene.items[order_[first]], scene.items[order_[end]])) {
+            ++end;
         }
-        DrawItem(item, *meshes.Get(*item.mesh, frame), stats);
-    };
-    for (size_t index : opaque_) {
-        draw(index);
-    }
-    for (const auto& [distance, index] : transparent_) {
-        draw(index);
+        DrawRun(scene, first, end - first, meshes, textures, frame, stats);
+        first = end;
     }
     glBindVertexArray(0);
     glDisable(GL_BLEND);

@@ -9,6 +9,7 @@
 #include "platform/math/Color.h"
 #include "platform/render/Atmosphere.h"
 #include "platform/render/GlProgram.h"
+#include "platform/render/InstanceBuffer.h"
 #include "platform/render/Material.h"
 #include "platform/render/RenderStats.h"
 
@@ -32,7 +33,8 @@ struct FrameLighting {
 };
 
 // Draws the sky and the mesh renderers as one camera sees them into the bound framebuffer.
-// Needs a current context for its whole life.
+// Objects that share a mesh, a material and shadow receiving are drawn together, one instanced
+// draw per run of them in drawing order. Needs a current context for its whole life.
 class ScenePass {
 public:
     ScenePass() = default;
@@ -42,12 +44,14 @@ public:
 
     bool Init(std::string& error);
     void DrawSky(const CameraView& camera, const FrameLighting& lighting, RenderStats& stats);
+    // `batch` false draws every object on its own (the same pixels, one draw call each).
     void DrawObjects(const FrameScene& scene, const CameraView& camera, const FrameLighting& lighting,
-                     MeshCache& meshes, TextureCache& textures, uint64_t frame, RenderStats& stats);
+                     MeshCache& meshes, TextureCache& textures, uint64_t frame, bool batch,
+                     RenderStats& stats);
 
 private:
     struct LitUniforms {
-        GLint model, viewProjection, normalMatrix, lightViewProjection, objectScale;
+        GLint viewProjection, lightViewProjection;
         GLint color, emission, specular, surface, texture, patternScale, unlit, faceNormals, receiveShadows;
         GLint sunDirection, sunColor, ambientSky, ambientGround, cameraPosition, fogColor, fogRange;
         GLint shadowTaps, shadowMap, shadowTexel;
@@ -57,7 +61,10 @@ private:
     };
     void SetFrameUniforms(const CameraView& camera, const FrameLighting& lighting);
     void SetMaterial(const Material& material, TextureCache& textures, uint64_t frame);
-    void DrawItem(const kestrova::DrawItem& item, const struct GpuMesh& gpu, RenderStats& stats);
+    void CullAndSort(const FrameScene& scene, const CameraView& camera, MeshCache& meshes, uint64_t frame);
+    // Draws order_[first, first + count), which share mesh, material and shadow receiving.
+    void DrawRun(const FrameScene& scene, size_t first, size_t count, MeshCache& meshes,
+                 TextureCache& textures, uint64_t frame, RenderStats& stats);
 
     GlProgram lit_;
     GlProgram sky_;
@@ -67,6 +74,10 @@ private:
     Material defaultMaterial_{"default"};
     std::vector<size_t> opaque_;
     std::vector<std::pair<float, size_t>> transparent_;
+    std::vector<size_t> order_;  // item indices in drawing order: opaque, then transparent
+    std::vector<InstanceData> instanceData_;
+    InstanceBuffer instances_;
+    const Material* currentMaterial_ = nullptr;
 };
 
 }  // namespace kestrova

@@ -6,11 +6,12 @@ const char* const Shaders::kLitVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-uniform mat4 uModel;
+// Per instance: placement, normal matrix and scale of one object.
+layout(location = 3) in mat4 aModel;
+layout(location = 7) in mat3 aNormalMatrix;
+layout(location = 10) in vec3 aObjectScale;
 uniform mat4 uViewProjection;
-uniform mat3 uNormalMatrix;
 uniform mat4 uLightViewProjection;
-uniform vec3 uObjectScale;
 out vec3 vWorldPosition;
 out vec3 vNormal;
 out vec2 vUv;
@@ -18,12 +19,12 @@ out vec3 vPatternPosition;
 out vec3 vPatternNormal;
 out vec4 vShadowPosition;
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec4 world = aModel * vec4(aPosition, 1.0);
     vWorldPosition = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
+    vNormal = aNormalMatrix * aNormal;
     vUv = aUv;
     // The pattern follows the object but keeps its size when the object is scaled.
-    vPatternPosition = aPosition * uObjectScale;
+    vPatternPosition = aPosition * aObjectScale;
     vPatternNormal = aNormal;
     vShadowPosition = uLightViewProjection * world;
     gl_Position = uViewProjection * world;
@@ -140,9 +141,10 @@ void main() {
 
 const char* const Shaders::kShadowVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
-uniform mat4 uLightModelViewProjection;
+layout(location = 3) in mat4 aModel;  // per instance
+uniform mat4 uLightViewProjection;
 void main() {
-    gl_Position = uLightModelViewProjection * vec4(aPosition, 1.0);
+    gl_Position = uLightViewProjection * (aModel * vec4(aPosition, 1.0));
 }
 )";
 

@@ -31,7 +31,7 @@ bool ShadowMap::Init(std::string& error) {
     if (!program_.Build(Shaders::kShadowVertex, Shaders::kShadowFragment, error)) {
         return false;
     }
-    modelViewProjection_ = program_.Uniform("uLightModelViewProjection");
+    lightViewProjectionUniform_ = program_.Uniform("uLightViewProjection");
     return true;
 }
 
@@ -86,25 +86,9 @@ Mat4 ShadowMap::FitLight(const CameraView& camera, Quat sun, float distance) con
     return projection * view;
 }
 
-void ShadowMap::Draw(const FrameScene& scene, const CameraView& camera, Quat sun, float distance, int size,
-                     MeshCache& meshes, uint64_t frame, RenderStats& stats) {
-    if (!Ensure(size)) {
-        return;
-    }
-    lightViewProjection_ = FitLight(camera, sun, distance);
+void ShadowMap::CollectCasters(const FrameScene& scene, MeshCache& meshes, uint64_t frame) {
     Frustum frustum(lightViewProjection_);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-    glViewport(0, 0, size, size);
-    glDisable(GL_SCISSOR_TEST);
-    glDepthMask(GL_TRUE);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    // Open meshes (planes, quads) cast from both sides.
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(1.5f, 3.0f);
-    program_.Use();
+    std::vector<std::pair<const GpuMesh*, const DrawItem*>> visible;
     for (const DrawItem& item : scene.items) {
         if (!item.castShadows || (item.material && item.material->transparent)) {
             continue;
@@ -114,16 +98,59 @@ void ShadowMap::Draw(const FrameScene& scene, const CameraView& camera, Quat sun
             continue;
         }
         float scale = std::max({std::fabs(item.scale.x), std::fabs(item.scale.y), std::fabs(item.scale.z)});
-        if (!frustum.SphereVisible(item.model.TransformPoint(gpu->boundsCentre), gpu->boundsRadius * scale)) {
-            continue;
+        if (frustum.SphereVisible(item.model.TransformPoint(gpu->boundsCentre), gpu->boundsRadius * scale)) {
+            visible.push_back({gpu, &item});
         }
-        Mat4 mvp = lightViewProjection_ * item.model;
-        glUniformMatrix4fv(modelViewProjection_, 1, GL_FALSE, mvp.m);
-        glBindVertexArray(gpu->vertexArray);
-        glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+    }
+    // Depth alone is written, so the order among casters does not change the map.
+    std::stable_sort(visible.begin(), visible.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    casters_.clear();
+    instanceData_.clear();
+    for (const auto& [gpu, item] : visible) {
+        casters_.push_back(gpu);
+        instanceData_.push_back(InstanceData::Of(item->model, item->rotation, item->scale));
+    }
+}
+
+void ShadowMap::Draw(const FrameScene& scene, const CameraView& camera, Quat sun, float distance, int size,
+                     MeshCache& meshes, uint64_t frame, bool batch, RenderStats& stats) {
+    if (!Ensure(size)) {
+        return;
+    }
+    lightViewProjection_ = FitLight(camera, sun, distance);
+    CollectCasters(scene, meshes, frame);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    glViewport(0, 0, size, size);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    if (casters_.empty()) {
+        return;
+    }
+    instances_.Upload(instanceData_);
+    // Open meshes (planes, quads) cast from both sides.
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    program_.Use();
+    glUniformMatrix4fv(lightViewProjectionUniform_, 1, GL_FALSE, lightViewProjection_.m);
+    for (size_t first = 0; first < casters_.size();) {
+        const GpuMesh& gpu = *casters_[first];
+        size_t end = first + 1;
+        while (batch && end < casters_.size() && casters_[end] == &gpu) {
+            ++end;
+        }
+        auto count = static_cast<GLsizei>(end - first);
+        glBindVertexArray(gpu.vertexArray);
+        instances_.BindFrom(first);
+        glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr, count);
         ++stats.drawCalls;
         ++stats.shadowDrawCalls;
-        stats.triangles += gpu->indexCount / 3;
+        stats.triangles += gpu.indexCount / 3 * count;
+        first = end;
     }
     glBindVertexArray(0);
     glDisable(GL_POLYGON_OFFSET_FILL);

@@ -115,6 +115,7 @@ TEST_F(RendererDraws, ChangedMeshIsDrawnAnewWhenItsVersionChanges) {
 
 TEST_F(RendererDraws, CountsDrawCallsAndTrianglesAndSkipsWhatIsOutOfView) {
     ASSERT_TRUE(renderer->SetQuality(2));  // no shadow pass
+    renderer->SetInstancing(false);        // one draw call per object
     Material& red = MakeMaterial("red", Color::Red(), true);
     for (int i = 0; i < 5; ++i) {
         Place("box" + std::to_string(i), BuiltIn("box"), &red, {static_cast<float>(i - 2), 1, 0},
@@ -127,6 +128,53 @@ TEST_F(RendererDraws, CountsDrawCallsAndTrianglesAndSkipsWhatIsOutOfView) {
     EXPECT_EQ(renderer->Stats().drawCalls, 5 + 1) << "five boxes and the sky";
     EXPECT_EQ(renderer->Stats().triangles, 5 * 12 + 1);
     EXPECT_EQ(renderer->Stats().visibleObjects, 5);
+}
+
+TEST_F(RendererDraws, IdenticalObjectsCostOneDrawCallPerPassAndLookAsIfDrawnOneByOne) {
+    Material& camo = MakeMaterial("camo", Color::White(), false);
+    camo.pattern = CamoPattern::kWoodland;
+    Material& glass = MakeMaterial("glass", {0.2f, 0.4f, 1, 0.5f}, false);
+    glass.transparent = true;
+    int placed = 0;
+    auto add = [&](int count) {
+        for (int end = placed + count; placed < end; ++placed) {
+            // Each with its own turn and size, so that every instance value shows in the pixels.
+            float x = static_cast<float>(placed % 8) * 0.7f - 2.5f, z = static_cast<float>(placed / 8) * 1.5f;
+            GameObject& box =
+                Place("box", BuiltIn("box"), &camo, {x, 0.4f, z}, {0.3f + 0.02f * placed, 0.5f, 0.3f});
+            box.GetTransform().SetEulerAngles({0, 11.0f * placed, 5.0f * placed});
+            Place("pane", BuiltIn("box"), &glass, {x, 1.4f, z - 0.5f}, {0.5f, 0.3f, 0.05f});
+        }
+    };
+    Place("ground", BuiltIn("plane"), nullptr, {0, 0, 3}, {20, 1, 20});
+    std::vector<uint8_t> oneByOne;
+    // Sky, ground, boxes, panes, and the shadow pass's ground and boxes, at any number of boxes.
+    constexpr int kBatchedCalls = 1 + 3 + 2;
+    for (int total : {1, 8, 32}) {
+        add(total - placed);
+        renderer->SetInstancing(false);
+        Draw();
+        oneByOne = pixels;
+        EXPECT_GT(renderer->Stats().drawCalls, 2 * total) << total << " boxes drawn one by one";
+        int triangles = renderer->Stats().triangles;
+        renderer->SetInstancing(true);
+        Draw();
+        EXPECT_EQ(renderer->Stats().drawCalls, kBatchedCalls) << total << " boxes";
+        EXPECT_EQ(renderer->Stats().shadowDrawCalls, 2) << total << " boxes";
+        EXPECT_EQ(renderer->Stats().triangles, triangles) << total << " boxes";
+        EXPECT_TRUE(pixels == oneByOne) << total << " boxes look different when batched";
+    }
+    EXPECT_TRUE(IsSky(At(kWidth / 2, 5)));
+    int blue = 0, dark = 0;  // panes and camouflaged boxes in the middle of the view
+    for (int y = kHeight / 3; y < kHeight * 2 / 3; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            Pixel p = At(x, y);
+            blue += p.b > 200 && p.r < 150;
+            dark += Brightness(p) < 200;
+        }
+    }
+    EXPECT_GT(blue, 100);
+    EXPECT_GT(dark, 100);
 }
 
 TEST_F(RendererDraws, OnlyEnabledCamerasDrawAndLaterDepthsDrawOnTop) {
