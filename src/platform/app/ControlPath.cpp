@@ -1,5 +1,7 @@
 #include "platform/app/ControlPath.h"
 
+#include "platform/app/ControlInterface.h"
+
 #include "platform/core/Engine.h"
 #include "platform/core/LiveSceneContext.h"
 #include "platform/core/ObjectPath.h"
@@ -23,10 +25,6 @@ bool IsObjectProperty(std::string_view name) {
         }
     }
     return false;
-}
-
-Json Error(std::string message) {
-    return Json{{"ok", false}, {"error", std::move(message)}};
 }
 
 Json Vector(Vec3 v) {
@@ -157,7 +155,7 @@ Json ControlPath::Get(std::string_view path) {
     Target target;
     std::string error;
     if (!Split(path, target, error)) {
-        return Error(error);
+        return ControlInterface::Error(error);
     }
     LiveSceneContext ctx(engine_);
     if (!target.component) {
@@ -180,8 +178,8 @@ Json ControlPath::Get(std::string_view path) {
     }
     const Reflector::FieldEntry* field = r.FindField(target.member);
     if (!field) {
-        return Error("component \"" + std::string(target.component->TypeName()) + "\" has no field \"" +
-                     target.member + "\"");
+        return ControlInterface::Error("component \"" + std::string(target.component->TypeName()) +
+                                       "\" has no field \"" + target.member + "\"");
     }
     return Json{{"ok", true}, {"value", field->codec->write(field->field, ctx)}};
 }
@@ -190,19 +188,20 @@ Json ControlPath::Set(std::string_view path, const Json& value) {
     Target target;
     std::string error;
     if (!Split(path, target, error)) {
-        return Error(error);
+        return ControlInterface::Error(error);
     }
     if (target.member.empty()) {
-        return Error("\"set\" needs a field: \"Object.Component.field\" or \"Object.property\"");
+        return ControlInterface::Error(
+            "\"set\" needs a field: \"Object.Component.field\" or \"Object.property\"");
     }
     LiveSceneContext ctx(engine_);
     if (!target.component) {
         error = WriteProperty(*target.object, target.member, value, ctx);
-        return error.empty() ? Json{{"ok", true}} : Error(target.member + ": " + error);
+        return error.empty() ? Json{{"ok", true}} : ControlInterface::Error(target.member + ": " + error);
     }
     if (target.member == "enabled") {
         if (!value.is_boolean()) {
-            return Error("enabled: expected true or false");
+            return ControlInterface::Error("enabled: expected true or false");
         }
         target.component->SetEnabled(value.get<bool>());
         return Json{{"ok", true}};
@@ -210,11 +209,11 @@ Json ControlPath::Set(std::string_view path, const Json& value) {
     Reflector r = Reflector::Of(*target.component);
     const Reflector::FieldEntry* field = r.FindField(target.member);
     if (!field) {
-        return Error("component \"" + std::string(target.component->TypeName()) + "\" has no field \"" +
-                     target.member + "\"");
+        return ControlInterface::Error("component \"" + std::string(target.component->TypeName()) +
+                                       "\" has no field \"" + target.member + "\"");
     }
     if (!field->codec->read(field->field, value, ctx, error)) {
-        return Error(target.member + ": " + error);
+        return ControlInterface::Error(target.member + ": " + error);
     }
     target.component->OnFieldsChanged();
     return Json{{"ok", true}};
@@ -224,21 +223,21 @@ Json ControlPath::Call(std::string_view path, const Json& args) {
     Target target;
     std::string error;
     if (!Split(path, target, error)) {
-        return Error(error);
+        return ControlInterface::Error(error);
     }
     if (!target.component || target.member.empty()) {
-        return Error("\"call\" needs \"Object.Component.Operation\"");
+        return ControlInterface::Error("\"call\" needs \"Object.Component.Operation\"");
     }
     Reflector r = Reflector::Of(*target.component);
     const Reflector::MethodEntry* method = r.FindMethod(target.member);
     if (!method) {
-        return Error("component \"" + std::string(target.component->TypeName()) + "\" has no operation \"" +
-                     target.member + "\"");
+        return ControlInterface::Error("component \"" + std::string(target.component->TypeName()) +
+                                       "\" has no operation \"" + target.member + "\"");
     }
     LiveSceneContext ctx(engine_);
     CallResult result;
     if (!method->invoke(*target.component, args, ctx, result, error)) {
-        return Error(target.member + ": " + error);
+        return ControlInterface::Error(target.member + ": " + error);
     }
     Json answer{{"ok", true}};
     if (result.routine.Valid()) {

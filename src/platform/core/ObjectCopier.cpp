@@ -2,7 +2,7 @@
 
 #include <cassert>
 
-#include "platform/core/ObjectPath.h"
+#include "platform/core/NoLookupContext.h"
 #include "platform/core/Reflector.h"
 #include "platform/core/Scene.h"
 #include "platform/core/TypeRegistry.h"
@@ -11,24 +11,12 @@ namespace kestrova {
 
 namespace {
 
-// Only Remap is used while copying; the other lookups belong to loading and never run here.
-class RemapContext final : public ReflectContext {
+// Copying only remaps handles; lookups by name belong to loading and never run here.
+class RemapContext final : public NoLookupContext {
 public:
-    explicit RemapContext(const std::unordered_map<const Object*, Object*>& map) : map_(map) {}
+    explicit RemapContext(const std::unordered_map<const Object*, Object*>& map)
+        : NoLookupContext("copies"), map_(map) {}
 
-    GameObject* ResolveObject(std::string_view, std::string& error) override {
-        error = "no paths while copying";
-        return nullptr;
-    }
-    GameObject* ResolveTemplate(std::string_view, std::string& error) override {
-        error = "no templates while copying";
-        return nullptr;
-    }
-    Asset* ResolveAsset(std::string_view, std::string_view, std::string& error) override {
-        error = "no assets while copying";
-        return nullptr;
-    }
-    std::string PathOf(const GameObject& object) const override { return ObjectPath::Of(object); }
     Object* Remap(Object* target) const override {
         auto it = map_.find(target);
         return it == map_.end() ? target : it->second;

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "platform/core/FieldTraits.h"
+#include "platform/core/NoLookupContext.h"
 
 namespace kestrova {
 
@@ -14,27 +15,9 @@ constexpr std::array<std::string_view, 8> kPatternNames = {
     "none", "woodland", "desert", "urban", "snow", "digital", "tigerStripe", "flecktarn",
 };
 
-// Material files hold no handles; this context refuses any that appear.
-class NoHandles final : public ReflectContext {
-public:
-    GameObject* ResolveObject(std::string_view, std::string& error) override {
-        error = "materials cannot refer to scene objects";
-        return nullptr;
-    }
-    GameObject* ResolveTemplate(std::string_view, std::string& error) override {
-        error = "materials cannot refer to templates";
-        return nullptr;
-    }
-    Asset* ResolveAsset(std::string_view, std::string_view, std::string& error) override {
-        error = "materials cannot refer to assets";
-        return nullptr;
-    }
-    std::string PathOf(const GameObject&) const override { return {}; }
-};
-
 template <class T>
 bool ReadValue(T& out, const Json& value, std::string& error) {
-    NoHandles ctx;
+    NoLookupContext ctx("materials");
     return FieldTraits<T>::Read(out, value, ctx, error);
 }
 
