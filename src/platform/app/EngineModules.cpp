@@ -1,11 +1,14 @@
 #include "platform/app/EngineModules.h"
 
+#include <charconv>
+
 #include "platform/anim/AnimModule.h"
 #include "platform/app/ControlInterface.h"
 #include "platform/app/InputCommands.h"
 #include "platform/app/RenderCommands.h"
 #include "platform/audio/AudioModule.h"
 #include "platform/core/Engine.h"
+#include "platform/core/SceneManager.h"
 #include "platform/input/TouchInput.h"
 #include "platform/nav/NavComponents.h"
 #include "platform/nav/NavigationSystem.h"
@@ -83,6 +86,21 @@ bool AddEngineModules(Engine& engine, const HostConfig& config, ControlInterface
         RegisterRenderCommands(*control, renderer);
     }
     return true;
+}
+
+bool StartFirstScene(Engine& engine, const std::string& scene, std::string& error) {
+    if (!engine.Scenes().LoadBuildList(error)) {
+        return false;
+    }
+    if (scene.empty()) {
+        return engine.Scenes().LoadNow(0, error);
+    }
+    int index = -1;
+    auto [end, ec] = std::from_chars(scene.data(), scene.data() + scene.size(), index);
+    if (ec == std::errc() && end == scene.data() + scene.size()) {
+        return engine.Scenes().LoadNow(index, error);
+    }
+    return engine.Scenes().LoadNowFromFile(scene, error);
 }
 
 }  // namespace kestrova

@@ -1,6 +1,5 @@
 #include "platform/app/HeadlessHost.h"
 
-#include <charconv>
 #include <cstdlib>
 #include <istream>
 #include <ostream>
@@ -18,21 +17,6 @@ HeadlessHost::HeadlessHost(HostConfig config, std::function<void(Engine&)> setup
 HeadlessHost::~HeadlessHost() {
     control_.reset();
     engine_.reset();
-}
-
-bool StartFirstScene(Engine& engine, const std::string& scene, std::string& error) {
-    if (!engine.Scenes().LoadBuildList(error)) {
-        return false;
-    }
-    if (scene.empty()) {
-        return engine.Scenes().LoadNow(0, error);
-    }
-    int index = -1;
-    auto [end, ec] = std::from_chars(scene.data(), scene.data() + scene.size(), index);
-    if (ec == std::errc() && end == scene.data() + scene.size()) {
-        return engine.Scenes().LoadNow(index, error);
-    }
-    return engine.Scenes().LoadNowFromFile(scene, error);
 }
 
 bool HeadlessHost::Start(std::string& error) {

@@ -15,9 +15,6 @@ class Engine;
 // Runs the game without a window: a fixed frame time of 1/fps, a seeded generator, and the control
 // interface reading one JSON command per line and answering each with one line. The same seed and
 // the same commands give byte-identical answers.
-// Loads the build list and the first scene: build index 0, the index or the file in `scene`.
-bool StartFirstScene(Engine& engine, const std::string& scene, std::string& error);
-
 class HeadlessHost {
 public:
     // `setupGame` registers the game's component types before the first scene loads.

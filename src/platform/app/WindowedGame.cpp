@@ -4,7 +4,6 @@
 #include <string>
 
 #include "platform/app/EngineModules.h"
-#include "platform/app/HeadlessHost.h"
 #include "platform/app/WindowHost.h"
 #include "platform/core/Engine.h"
 #include "platform/input/TouchInput.h"
