@@ -13,6 +13,10 @@ void Scheduler::Schedule(Action action, float delay) {
 
 void Scheduler::Run(double gameTime) {
     clock_ = gameTime;
+    // Most frames have nothing due: skip the partition and its scratch buffer then.
+    if (std::none_of(pending_.begin(), pending_.end(), [&](const Pending& p) { return p.due <= clock_; })) {
+        return;
+    }
     std::vector<Pending> due;
     auto firstLater = std::stable_partition(pending_.begin(), pending_.end(),
                                             [&](const Pending& p) { return p.due <= clock_; });
