@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "GameComponents.h"
 #include "platform/app/HeadlessHost.h"
 #include "platform/app/HostOptions.h"
 #include "platform/app/WindowedGame.h"
@@ -12,7 +13,7 @@ using namespace kestrova;
 namespace {
 
 int RunHeadless(const HostConfig& config) {
-    HeadlessHost host(config);
+    HeadlessHost host(config, RegisterGameComponents);
     std::string error;
     if (!host.Start(error)) {
         std::cerr << "kestrova: " << error << "\n";
@@ -39,5 +40,5 @@ int main(int argc, char** argv) {
         std::cerr << "kestrova: " << error << "\n" << HostUsage();
         return 2;
     }
-    return config.headless ? RunHeadless(config) : RunWindowedGame(config);
+    return config.headless ? RunHeadless(config) : RunWindowedGame(config, RegisterGameComponents);
 }

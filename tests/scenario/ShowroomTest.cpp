@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "GameComponents.h"
 #include "platform/app/ControlInterface.h"
 #include "platform/app/HeadlessHost.h"
 #include "platform/core/Engine.h"
@@ -38,7 +39,7 @@ protected:
         config.headless = true;
         config.dataDir = dataDir;
         config.scene = "scenes/showroom.json";
-        host = std::make_unique<HeadlessHost>(config);
+        host = std::make_unique<HeadlessHost>(config, RegisterGameComponents);
         std::string error;
         started = host->Start(error);
         EXPECT_TRUE(started) << error;

@@ -11,7 +11,7 @@
 
 namespace kestrova {
 
-HeadlessHost::HeadlessHost(HostConfig config, std::function<void(Engine&)> setupGame)
+HeadlessHost::HeadlessHost(HostConfig config, GameSetup setupGame)
     : config_(std::move(config)), setupGame_(std::move(setupGame)) {}
 
 HeadlessHost::~HeadlessHost() {
@@ -31,8 +31,8 @@ bool HeadlessHost::Start(std::string& error) {
         error = "the engine's services could not start (see the log above)";
         return false;
     }
-    if (setupGame_) {
-        setupGame_(*engine_);
+    if (setupGame_ && !setupGame_(*engine_, error)) {
+        return false;
     }
     return StartFirstScene(*engine_, config_.scene, error);
 }

@@ -18,7 +18,7 @@ class Engine;
 class HeadlessHost {
 public:
     // `setupGame` registers the game's component types before the first scene loads.
-    explicit HeadlessHost(HostConfig config, std::function<void(Engine&)> setupGame = {});
+    explicit HeadlessHost(HostConfig config, GameSetup setupGame = {});
     ~HeadlessHost();
 
     // Starts the engine and loads the first scene; false with `error` set when it cannot.
@@ -31,7 +31,7 @@ public:
 
 private:
     HostConfig config_;
-    std::function<void(Engine&)> setupGame_;
+    GameSetup setupGame_;
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<ControlInterface> control_;
 };

@@ -2,10 +2,17 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
 namespace kestrova {
+
+class Engine;
+
+// Registers the game's component types in a started engine, before the first scene loads; false with
+// `error` set when it cannot (a type name registered twice). Both hosts take one.
+using GameSetup = std::function<bool(Engine&, std::string& error)>;
 
 // What the command line chose.
 struct HostConfig {

@@ -11,7 +11,7 @@
 
 namespace kestrova {
 
-int RunWindowedGame(const HostConfig& config, const std::function<void(Engine&)>& setupGame) {
+int RunWindowedGame(const HostConfig& config, const GameSetup& setupGame) {
     // The window outlives the engine: the renderer's GL objects go before their context.
     WindowHost window;
     std::string error;
@@ -28,8 +28,9 @@ int RunWindowedGame(const HostConfig& config, const std::function<void(Engine&)>
     if (!AddEngineModules(engine, config, nullptr)) {
         return 1;
     }
-    if (setupGame) {
-        setupGame(engine);
+    if (setupGame && !setupGame(engine, error)) {
+        std::fprintf(stderr, "kestrova: %s\n", error.c_str());
+        return 2;
     }
     engine.GetModule<Renderer>()->UseWindow(window.Window());
     TouchInput* input = engine.GetModule<TouchInput>();

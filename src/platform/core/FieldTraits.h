@@ -1,8 +1,11 @@
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 #include <limits>
+#include <span>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -61,18 +64,70 @@ struct FieldTraits<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<
     static Json Write(const T& f, const ReflectContext&) { return f; }
 };
 
+// An enumeration names its values by declaring, beside it, a function found by argument-dependent
+// lookup: `constexpr std::span<const std::string_view> EnumNames(MyEnum)` returning the names in
+// value order from 0. Such a field reads a name or a number in range and writes the name.
+template <class T>
+concept NamedEnum = std::is_enum_v<T> && requires(T t) {
+    { EnumNames(t) } -> std::convertible_to<std::span<const std::string_view>>;
+};
+
 template <class T>
 struct FieldTraits<T, std::enable_if_t<std::is_enum_v<T>>> {
-    static constexpr const char* kName = "int";
+    static constexpr const char* kName = "enumeration";
     static bool Read(T& f, const Json& v, ReflectContext& ctx, std::string& error) {
-        int raw = 0;
-        if (!FieldTraits<int>::Read(raw, v, ctx, error)) {
-            return false;
+        if constexpr (NamedEnum<T>) {
+            std::span<const std::string_view> names = EnumNames(T{});
+            if (v.is_string()) {
+                for (size_t i = 0; i < names.size(); ++i) {
+                    if (names[i] == v.get_ref<const std::string&>()) {
+                        f = static_cast<T>(i);
+                        return true;
+                    }
+                }
+                error = "\"" + v.get<std::string>() + "\" is not one of " + NameList(names);
+                return false;
+            }
+            int raw = 0;
+            if (!FieldTraits<int>::Read(raw, v, ctx, error)) {
+                error = "expected one of " + NameList(names) + " or its number";
+                return false;
+            }
+            if (raw < 0 || static_cast<size_t>(raw) >= names.size()) {
+                error =
+                    std::to_string(raw) + " is out of range (0 to " + std::to_string(names.size() - 1) + ")";
+                return false;
+            }
+            f = static_cast<T>(raw);
+            return true;
+        } else {
+            int raw = 0;
+            if (!FieldTraits<int>::Read(raw, v, ctx, error)) {
+                return false;
+            }
+            f = static_cast<T>(raw);
+            return true;
         }
-        f = static_cast<T>(raw);
-        return true;
     }
-    static Json Write(const T& f, const ReflectContext&) { return static_cast<int>(f); }
+    static Json Write(const T& f, const ReflectContext&) {
+        auto raw = static_cast<int>(f);
+        if constexpr (NamedEnum<T>) {
+            std::span<const std::string_view> names = EnumNames(T{});
+            if (raw >= 0 && static_cast<size_t>(raw) < names.size()) {
+                return std::string(names[static_cast<size_t>(raw)]);
+            }
+        }
+        return raw;
+    }
+
+private:
+    static std::string NameList(std::span<const std::string_view> names) {
+        std::string list;
+        for (std::string_view name : names) {
+            list += (list.empty() ? "\"" : ", \"") + std::string(name) + "\"";
+        }
+        return list;
+    }
 };
 
 template <>

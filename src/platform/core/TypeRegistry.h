@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cassert>
 #include <functional>
 #include <map>
 #include <memory>
@@ -11,7 +12,9 @@
 namespace kestrova {
 
 // Component types by their registered name, so that scene files and the control interface can
-// create and name them. Each layer registers its own types once at start-up.
+// create and name them. Each layer registers its own types once at start-up. A name is registered
+// once: a second type under a taken name is refused, so a game type can never silently replace an
+// engine type (or another game type).
 class TypeRegistry {
 public:
     struct Entry {
@@ -20,10 +23,22 @@ public:
         uint8_t callbacks;
     };
 
+    // False, with `error` naming the type, when the name is taken; the first registration stays.
+    template <class T>
+    bool Register(std::string& error) {
+        auto [it, added] = entries_.try_emplace(
+            std::string(T::kTypeName), T::kTypeName, [] { return std::make_unique<T>(); }, CallbacksOf<T>());
+        if (!added) {
+            error = "the component type \"" + it->first + "\" is registered twice";
+        }
+        return added;
+    }
+    // For the engine's own layers, whose names are fixed in code: a clash is a programming error.
     template <class T>
     void Register() {
-        entries_[std::string(T::kTypeName)] =
-            Entry{T::kTypeName, [] { return std::make_unique<T>(); }, CallbacksOf<T>()};
+        std::string error;
+        [[maybe_unused]] bool added = Register<T>(error);
+        assert(added && "a component type name is registered twice");
     }
     const Entry* Find(std::string_view name) const {
         auto it = entries_.find(name);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -51,6 +53,13 @@ private:
     void Note(const char* what) { Journal().push_back(label + "." + what); }
 };
 
+// A named enumeration, as game components declare them.
+enum class Side { right, left, middle };
+constexpr std::string_view kSideNames[] = {"right", "left", "middle"};
+constexpr std::span<const std::string_view> EnumNames(Side) {
+    return kSideNames;
+}
+
 // Holds handles of every kind a copy must remap, plus plain values.
 class Linker final : public Component {
     KESTROVA_COMPONENT(Linker)
@@ -63,6 +72,7 @@ public:
         r.Field("list", list);
         r.Field("speed", speed);
         r.Field("name", name);
+        r.Field("side", side);
         r.Method("Add", &Linker::Add);
         r.Method("Twice", &Linker::Twice);
         r.Method("Count", &Linker::Count);
@@ -82,6 +92,7 @@ public:
     std::vector<Ref<GameObject>> list;
     float speed = 0;
     std::string name;
+    Side side = Side::right;
     int total = 0;
 };
 

@@ -1,0 +1,14 @@
+#include "GameComponents.h"
+
+#include "platform/core/Engine.h"
+#include "player/PlayerComponents.h"
+#include "state/StateComponents.h"
+
+namespace kestrova {
+
+bool RegisterGameComponents(Engine& engine, std::string& error) {
+    TypeRegistry& types = engine.Types();
+    return RegisterStateComponents(types, error) && RegisterPlayerComponents(types, error);
+}
+
+}  // namespace kestrova
