@@ -72,7 +72,8 @@ std::vector<GameObject*> RackWeapons(GameHost& game) {
 }
 
 TEST(WeaponCatalogueTest, EveryWeaponOfTheRackKeepsTheCatalogueRules) {
-    GameHost game(R"({"name": "rack", "objects": [{"template": "weapons/WeaponRack", "name": "WeaponRack"}]})");
+    GameHost game(
+        R"({"name": "rack", "objects": [{"template": "weapons/WeaponRack", "name": "WeaponRack"}]})");
     ASSERT_TRUE(game.Started()) << game.StartError();
     game.Step(1);
     std::vector<GameObject*> weapons = RackWeapons(game);
@@ -124,6 +125,11 @@ TEST(WeaponCatalogueTest, EveryWeaponOfTheRackKeepsTheCatalogueRules) {
             ASSERT_NE(muzzle, nullptr) << name;
             EXPECT_GE(muzzle->GetTransform().LocalPosition().z, FrontOfBody(weapon))
                 << name << " is at the front end: the barrel runs along +z";
+        }
+        if (record->susturucu) {
+            Vec3 offset = record->_susturucuObj->GetTransform().Position() -
+                          DirectChild(weapon, "SilahUcu")->GetTransform().Position();
+            EXPECT_LT(offset.Length(), 0.01f) << "the silencer sits on the muzzle";
         }
     }
     EXPECT_EQ(types, (std::set<int>{0, 1, 2, 3})) << "every type of weapon is on sale";
