@@ -23,6 +23,12 @@ constexpr Color kSoftWhite{1, 1, 1, 0.85f};
 constexpr Color kFaintWhite{1, 1, 1, 0.7f};
 constexpr Color kCloseBack{0, 0, 0, 0.55f};
 
+// "Türkçe / English" as one line each: a long pair would otherwise break mid-phrase at this size.
+std::string TwoLines(const std::string& pair) {
+    size_t slash = pair.find(" / ");
+    return slash == std::string::npos ? pair : pair.substr(0, slash) + "\n" + pair.substr(slash + 3);
+}
+
 }  // namespace
 
 const char* AdOverlay::SmallPrint(bool personalised) {
@@ -49,10 +55,13 @@ AdOverlay::BannerParts AdOverlay::BuildBanner(AdId id) {
         OverlayBuilder::Box(strip, "Badge", {{0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {100, 0}}, kWhite, false);
     parts.badge = badge.GetComponent<Image>();
     OverlayBuilder::Label(badge, "Label", Placement::Fill(), "Reklam\nAd", 18, kWhite, 4, true);
-    parts.line = OverlayBuilder::Label(strip, "Line", {{0, 0.4f}, {1, 1}, {0.5f, 0.5f}, {56, 0}, {-136, -8}},
-                                       "", 24, kWhite, 3, true);
+    // Three rows beside the badge: the headline, the advert's own line, the small print.
+    parts.line = OverlayBuilder::Label(strip, "Line", {{0, 0.6f}, {1, 1}, {0.5f, 0.5f}, {56, -2}, {-136, 0}},
+                                       "", 22, kWhite, 3, true);
+    parts.tagline = OverlayBuilder::Label(
+        strip, "Tagline", {{0, 0.3f}, {1, 0.6f}, {0.5f, 0.5f}, {56, 0}, {-136, 0}}, "", 17, kSoftWhite, 3);
     parts.smallPrint = OverlayBuilder::Label(
-        strip, "SmallPrint", {{0, 0}, {1, 0.4f}, {0.5f, 0.5f}, {56, 0}, {-136, -4}}, "", 13, kFaintWhite, 3);
+        strip, "SmallPrint", {{0, 0}, {1, 0.3f}, {0.5f, 0.5f}, {56, 2}, {-136, 0}}, "", 12, kFaintWhite, 3);
     banners_[id] = parts;
     return parts;
 }
@@ -60,8 +69,9 @@ AdOverlay::BannerParts AdOverlay::BuildBanner(AdId id) {
 void AdOverlay::PutBanner(AdId id, const HouseAdvert& advert, bool personalised, AdSize size,
                           AdPosition position) {
     auto it = banners_.find(id);
-    BannerParts parts =
-        it != banners_.end() && it->second.strip && it->second.line ? it->second : BuildBanner(id);
+    BannerParts parts = it != banners_.end() && it->second.strip && it->second.line && it->second.tagline
+                            ? it->second
+                            : BuildBanner(id);
     auto* rect = parts.strip->GetComponent<RectTransform>();
     float y = position == AdPosition::kTop ? 1.0f : 0.0f;
     rect->SetAnchors({0.5f, y}, {0.5f, y});
@@ -70,7 +80,8 @@ void AdOverlay::PutBanner(AdId id, const HouseAdvert& advert, bool personalised,
     rect->sizeDelta = {size.width * kUnitsPerDp, size.height * kUnitsPerDp};
     parts.background->color = advert.background;
     parts.badge->color = advert.accent;
-    parts.line->text = advert.banner;
+    parts.line->text = advert.headline;
+    parts.tagline->text = advert.banner;
     parts.smallPrint->text = SmallPrint(personalised);
     parts.strip->SetActive(true);
 }
@@ -118,7 +129,7 @@ void AdOverlay::BuildInterstitial() {
     parts.badge = badge.GetComponent<Image>();
     OverlayBuilder::Label(badge, "Label", Placement::Fill(), "Reklam / Ad", 20, kWhite, 4, true);
     parts.headline = OverlayBuilder::Label(
-        root, "Headline", {{0, 0.5f}, {1, 0.5f}, {0.5f, 0}, {0, 48}, {-160, 170}}, "", 64, kWhite, 7, true);
+        root, "Headline", {{0, 0.5f}, {1, 0.5f}, {0.5f, 0}, {0, 48}, {-160, 170}}, "", 54, kWhite, 7, true);
     parts.rule =
         OverlayBuilder::Box(root, "Rule", Placement::At({0.5f, 0.5f}, {0, 24}, {360, 8}), kWhite, false)
             .GetComponent<Image>();
@@ -146,7 +157,7 @@ void AdOverlay::ShowInterstitial(const HouseAdvert& advert, bool personalised,
     p.backdrop->color = advert.background;
     p.badge->color = advert.accent;
     p.rule->color = advert.accent;
-    p.headline->text = advert.headline;
+    p.headline->text = TwoLines(advert.headline);
     p.body->text = advert.body;
     p.smallPrint->text = SmallPrint(personalised);
     p.root->SetActive(true);

@@ -55,6 +55,7 @@ private:
         Ref<Image> background;
         Ref<Image> badge;
         Ref<Text> line;
+        Ref<Text> tagline;
         Ref<Text> smallPrint;
     };
 

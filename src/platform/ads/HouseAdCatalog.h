@@ -15,7 +15,7 @@ struct HouseAdvert {
     std::string name;
     std::string headline;  // "Sonsuz Mod / Endless mode"
     std::string body;      // the interstitial's text
-    std::string banner;    // the banner's one line
+    std::string banner;    // the banner's line under the headline
     std::vector<std::string> keywords;
     Color background;
     Color accent;

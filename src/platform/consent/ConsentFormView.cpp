@@ -66,7 +66,7 @@ void ConsentFormView::Build() {
     GameObject& root = OverlayBuilder::RootCanvas(engine_, "ConsentForm", kSortOrder);
     OverlayBuilder::Box(root, "Backdrop", Placement::Fill(), kBackdrop);
     GameObject& card =
-        OverlayBuilder::Box(root, "Card", Placement::At({0.5f, 0.5f}, {0, 0}, {820, 480}), kCard);
+        OverlayBuilder::Box(root, "Card", Placement::At({0.5f, 0.5f}, {0, 0}, {820, 430}), kCard);
     BuildMainPage(card);
     BuildOptionsPage(card);
     OverlayBuilder::PushButton(card, "Close", {{1, 1}, {1, 1}, {1, 1}, {-10, -10}, {52, 52}}, "×", kPlain,
@@ -78,7 +78,7 @@ void ConsentFormView::BuildMainPage(GameObject& card) {
     GameObject& page = OverlayBuilder::Box(card, "Main", Placement::Fill(), Color::Clear(), false);
     OverlayBuilder::Label(page, "Title", TopStrip(34, 44, 70), "Gizliliğiniz / Your privacy", 32, kInk, 1,
                           true);
-    OverlayBuilder::Label(page, "Body", TopStrip(100, 220, 56),
+    OverlayBuilder::Label(page, "Body", TopStrip(100, 190, 56),
                           "Kestrova, reklamları ilgi alanlarınıza göre seçmek için cihazınızdaki verileri "
                           "kullanmak istiyor. Seçiminizi dilediğiniz zaman değiştirebilirsiniz.\n\n"
                           "Kestrova would like to use data on your device to choose adverts that match your "
@@ -106,17 +106,19 @@ void ConsentFormView::BuildOptionsPage(GameObject& card) {
                        .GetComponent<Image>();
     auto& toggle = box.AddComponent<Toggle>();
     toggle.graphic = check;
-    OverlayBuilder::Label(page, "PersonalisedLabel", {{0, 1}, {1, 1}, {0, 1}, {128, -124}, {-200, 120}},
-                          "Kişiselleştirilmiş reklamlar: ilgi alanlarınıza göre seçilir.\n"
-                          "Personalised adverts: chosen to match your interests.\n"
-                          "Kapalıyken yalnızca kişiselleştirilmemiş reklamlar gösterilir. / "
-                          "When off, only non-personalised adverts are shown.",
-                          19, kMuted, 0);
+    OverlayBuilder::Label(page, "PersonalisedLabel", {{0, 1}, {1, 1}, {0, 1}, {128, -130}, {-200, 44}},
+                          "Kişiselleştirilmiş reklamlar / Personalised adverts", 22, kInk, 3, true);
+    OverlayBuilder::Label(page, "PersonalisedNote", {{0, 1}, {1, 1}, {0, 1}, {128, -186}, {-200, 120}},
+                          "Açıkken reklamlar ilgi alanlarınıza göre seçilir; kapalıyken yalnızca "
+                          "kişiselleştirilmemiş reklamlar gösterilir.\n"
+                          "When on, adverts are chosen to match your interests; when off, only "
+                          "non-personalised adverts are shown.",
+                          18, kMuted, 0);
     Vec2 size{300, 64};
-    OverlayBuilder::PushButton(page, "Back", BottomButton(-170, size), "Geri / Back", kPlain, kInk, 20,
+    OverlayBuilder::PushButton(page, "Back", BottomButton(-170, size), "Geri\nBack", kPlain, kInk, 19,
                                [this] { ShowOptions(false); });
     OverlayBuilder::PushButton(
-        page, "Confirm", BottomButton(170, size), "Seçimi kaydet / Save choice", kChoice, kWhite, 20, [this] {
+        page, "Confirm", BottomButton(170, size), "Seçimi kaydet\nSave choice", kChoice, kWhite, 19, [this] {
             handlers_.choose(personalised_->IsOn() ? ConsentChoice::kConsented : ConsentChoice::kRefused);
         });
     page.SetActive(false);

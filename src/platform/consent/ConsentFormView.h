@@ -24,7 +24,7 @@ public:
 
     ConsentFormView(Engine& engine, Handlers handlers) : engine_(engine), handlers_(std::move(handlers)) {}
 
-    // Shows the first page; the options switch starts at `personalised`.
+    // Shows the first page; the options switch starts at `personalised` (the player's earlier consent).
     void Show(bool personalised);
     void Hide();
     bool Shown() const;

@@ -114,7 +114,8 @@ void ConsentService::ShowConsentForm(ConsentFormId form, Dismissed dismissed) {
     }
     loadedForm_ = 0;
     dismissed_ = std::move(dismissed);
-    view_.Show(choice_ != ConsentChoice::kRefused);
+    // Never ticked in advance: only a choice the player made counts as consent.
+    view_.Show(choice_ == ConsentChoice::kConsented);
 }
 
 void ConsentService::Choose(ConsentChoice choice) {
