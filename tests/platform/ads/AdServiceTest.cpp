@@ -68,9 +68,11 @@ TEST(AdService, InitialisationAnswersInALaterFrame) {
     EXPECT_EQ(host.Ok({{"cmd", "ads"}})["initialised"], true);
 }
 
-TEST(AdService, BannerShowsAtTheBottomOnceLoadedAndHidesOnRequest) {
+TEST(AdService, BannerShowsAtTheBottomOnceLoadedEvenWhilePausedAndHidesOnRequest) {
     ServiceHost host(Services());
     AdService& ads = host.Ads();
+    // Paused: the service counts unscaled time, so a pause menu still gets its adverts.
+    host.GetEngine().GetTime().SetTimeScale(0);
     AdId banner = ads.CreateBanner(kBannerUnit, AdSize::Banner(), AdPosition::kBottom);
     int loaded = 0;
     ads.OnBannerLoaded(banner, [&loaded] { ++loaded; });
