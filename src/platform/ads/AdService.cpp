@@ -2,6 +2,7 @@
 
 #include "platform/consent/ConsentService.h"
 #include "platform/core/Engine.h"
+#include "platform/input/TouchInput.h"
 #include "platform/ui/RectTransform.h"
 
 namespace kestrova {
@@ -29,6 +30,18 @@ AdService::AdService(Engine& engine, const ConsentService* consent, AdSettings s
       answers_(engine.GetTime()),
       overlay_(engine),
       random_(engine.Config().seed ^ kSeedSalt) {}
+
+void AdService::AfterUpdate() {
+    answers_.RunDue();
+    // Also catches an overlay that something else removed.
+    SyncWithholding();
+}
+
+void AdService::SyncWithholding() {
+    if (auto* input = engine_.GetModule<TouchInput>()) {
+        input->Withhold(this, overlay_.InterstitialShown());
+    }
+}
 
 bool AdService::PersonalisedAllowed() const {
     return consent_ && consent_->PersonalisedAllowed();
@@ -237,6 +250,7 @@ void AdService::ShowInterstitial(AdId id) {
     showing_ = id;
     overlay_.ShowInterstitial(catalog_->Adverts()[ad.served.advert], ad.served.personalised,
                               [this, id] { CloseInterstitial(id); });
+    SyncWithholding();
     answers_.Post([this, id] {
         if (auto found = interstitials_.find(id); found != interstitials_.end()) {
             Raise(found->second.onOpened);
@@ -255,6 +269,7 @@ void AdService::FailToShow(AdId id, AdError error) {
 void AdService::CloseInterstitial(AdId id) {
     overlay_.HideInterstitial();
     showing_ = 0;
+    SyncWithholding();
     auto it = interstitials_.find(id);
     if (it == interstitials_.end()) {
         return;
@@ -271,6 +286,7 @@ void AdService::DestroyInterstitial(AdId id) {
     if (showing_ == id && id != 0) {
         overlay_.HideInterstitial();
         showing_ = 0;
+        SyncWithholding();
     }
     interstitials_.erase(id);
 }

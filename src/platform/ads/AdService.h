@@ -41,7 +41,7 @@ public:
     // `consent` may be null (adverts are then never personalised); it must outlive this.
     AdService(Engine& engine, const ConsentService* consent, AdSettings settings);
 
-    void AfterUpdate() override { answers_.RunDue(); }
+    void AfterUpdate() override;
 
     const AdSettings& Settings() const { return settings_; }
 
@@ -115,6 +115,8 @@ private:
     void FailToShow(AdId id, AdError error);
     void CloseInterstitial(AdId id);
     bool PersonalisedAllowed() const;
+    // Keeps the game's fingers withheld exactly while the interstitial is on screen.
+    void SyncWithholding();
 
     Engine& engine_;
     const ConsentService* consent_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Engine.h"
+#include "platform/input/TouchInput.h"
 #include "platform/prefs/Prefs.h"
 
 namespace kestrova {
@@ -26,6 +27,18 @@ ConsentService::ConsentService(Engine& engine, Prefs* prefs, ConsentSettings set
       answers_(engine.GetTime()),
       view_(engine, {[this](ConsentChoice c) { Choose(c); }, [this] { CloseForm(); }}) {
     ReadStoredChoice();
+}
+
+void ConsentService::AfterUpdate() {
+    answers_.RunDue();
+    // Also catches a form that something else removed.
+    SyncWithholding();
+}
+
+void ConsentService::SyncWithholding() {
+    if (auto* input = engine_.GetModule<TouchInput>()) {
+        input->Withhold(this, view_.Shown());
+    }
 }
 
 void ConsentService::ReadStoredChoice() {
@@ -116,6 +129,7 @@ void ConsentService::ShowConsentForm(ConsentFormId form, Dismissed dismissed) {
     dismissed_ = std::move(dismissed);
     // Never ticked in advance: only a choice the player made counts as consent.
     view_.Show(choice_ == ConsentChoice::kConsented);
+    SyncWithholding();
 }
 
 void ConsentService::Choose(ConsentChoice choice) {
@@ -129,6 +143,7 @@ void ConsentService::Choose(ConsentChoice choice) {
 
 void ConsentService::CloseForm() {
     view_.Hide();
+    SyncWithholding();
     if (Dismissed dismissed = std::move(dismissed_)) {
         dismissed_ = nullptr;
         answers_.Post([dismissed = std::move(dismissed)] { dismissed(std::nullopt); });

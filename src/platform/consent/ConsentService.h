@@ -35,7 +35,7 @@ public:
     // `prefs` keeps the choice; without it the choice lasts for this run. Both must outlive this.
     ConsentService(Engine& engine, Prefs* prefs, ConsentSettings settings);
 
-    void AfterUpdate() override { answers_.RunDue(); }
+    void AfterUpdate() override;
 
     void RequestConsentInfoUpdate(const ConsentRequestParameters& parameters, UpdateDone done);
     // True after a successful update when the installation has a form.
@@ -66,6 +66,8 @@ private:
     void CloseForm();
     bool DebugGeographyApplies(const ConsentDebugSettings& debug) const;
     void ReadStoredChoice();
+    // Keeps the game's fingers withheld exactly while the form is on screen.
+    void SyncWithholding();
 
     Engine& engine_;
     Prefs* prefs_;

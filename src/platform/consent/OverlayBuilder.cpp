@@ -50,7 +50,7 @@ Text& OverlayBuilder::Label(GameObject& parent, const std::string& name, const P
     label.text = text;
     label.fontSize = fontSize;
     label.color = color;
-    label.alignment = alignment;
+    label.alignment = static_cast<decltype(label.alignment)>(alignment);
     label.bold = bold;
     label.raycastTarget = false;
     return label;

@@ -43,7 +43,7 @@ public:
     // A coloured rectangle; with `blocks` it takes the pointer, so nothing beneath is hit.
     static GameObject& Box(GameObject& parent, const std::string& name, const Placement& where, Color color,
                            bool blocks = true);
-    // `alignment` as in Text (4 is centred).
+    // `alignment` in Text's order: 0 upper left ... 4 middle centre ... 8 lower right.
     static Text& Label(GameObject& parent, const std::string& name, const Placement& where,
                        const std::string& text, int fontSize, Color color, int alignment = 4,
                        bool bold = false);

@@ -9,6 +9,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
+#include "platform/input/TouchInput.h"
 #include "platform/ui/Text.h"
 
 namespace kestrova::testing {
@@ -123,10 +124,17 @@ TEST(AdService, InterstitialLoadsShowsOverTheGameAndClosesInLaterFrames) {
     EXPECT_EQ(state["interstitialShowing"], true);
     EXPECT_EQ(state["interstitialLoaded"], false);
 
-    // The game runs on beneath, but its controls cannot be reached.
+    // The game runs on beneath, but neither its controls nor its own finger reading get the taps.
+    TouchInput& input = *host.GetEngine().GetModule<TouchInput>();
     double before = host.GetEngine().GetTime().GameTime();
-    host.Ok({{"cmd", "tap"}, {"x", 640}, {"y", 360}});
+    host.Ok({{"cmd", "pointer"}, {"down", true}, {"x", 640}, {"y", 360}});
+    host.Step();
     EXPECT_GT(host.GetEngine().GetTime().GameTime(), before);
+    EXPECT_FALSE(input.AnyWentDown());
+    EXPECT_EQ(input.HeldCount(), 0);
+    host.Ok({{"cmd", "pointer"}, {"down", false}, {"x", 640}, {"y", 360}});
+    host.Step();
+    EXPECT_FALSE(input.AnyWentUp());
     EXPECT_EQ(host.GameClicks(), 0);
     EXPECT_EQ(host.Click("Canvas/GameButton")["ok"], false);
 
@@ -139,10 +147,12 @@ TEST(AdService, InterstitialLoadsShowsOverTheGameAndClosesInLaterFrames) {
 
     ASSERT_TRUE(host.Click("AdInterstitial/Close")["ok"]);
     EXPECT_FALSE(ads.InterstitialShowing());
+    EXPECT_FALSE(input.AnyWentUp()) << "the lift that closed the advert is not the game's";
     host.Step();
     EXPECT_EQ(heard.events, (std::vector<std::string>{"loaded", "opened", "closed"}));
     EXPECT_LT(heard.frames[1], heard.frames[2]);
     EXPECT_TRUE(host.Click("Canvas/GameButton")["ok"]) << "closing returns the game its taps";
+    EXPECT_TRUE(input.AnyWentUp());
 
     // An advert shows once.
     EXPECT_FALSE(ads.CanShowInterstitial(ad));
