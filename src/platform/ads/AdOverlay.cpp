@@ -57,7 +57,7 @@ AdOverlay::BannerParts AdOverlay::BuildBanner(AdId id) {
     OverlayBuilder::Label(badge, "Label", Placement::Fill(), "Reklam\nAd", 18, kWhite, 4, true);
     // Three rows beside the badge: the headline, the advert's own line, the small print.
     parts.line = OverlayBuilder::Label(strip, "Line", {{0, 0.6f}, {1, 1}, {0.5f, 0.5f}, {56, -2}, {-136, 0}},
-                                       "", 22, kWhite, 3, true);
+                                       "", 20, kWhite, 3, true);
     parts.tagline = OverlayBuilder::Label(
         strip, "Tagline", {{0, 0.3f}, {1, 0.6f}, {0.5f, 0.5f}, {56, 0}, {-136, 0}}, "", 17, kSoftWhite, 3);
     parts.smallPrint = OverlayBuilder::Label(
