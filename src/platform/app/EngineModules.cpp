@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "platform/ads/AdService.h"
+#include "platform/ads/AdvertService.h"
 #include "platform/anim/AnimModule.h"
 #include "platform/app/ControlInterface.h"
 #include "platform/app/InputCommands.h"
@@ -87,7 +87,7 @@ bool AddEngineModules(Engine& engine, const HostConfig& config, ControlInterface
     auto& consent = engine.AddModule(
         std::make_unique<ConsentService>(engine, &prefs, ConsentSettings::Read(services, engine.GetLog())));
     auto& ads = engine.AddModule(
-        std::make_unique<AdService>(engine, &consent, AdSettings::Read(services, engine.GetLog())));
+        std::make_unique<AdvertService>(engine, &consent, AdSettings::Read(services, engine.GetLog())));
     Renderer& renderer = engine.AddModule(std::make_unique<Renderer>(engine));
     renderer.SetOverlay(&ui.DrawList());
     if (control) {

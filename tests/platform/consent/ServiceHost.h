@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ads/AdService.h"
+#include "platform/ads/AdvertService.h"
 #include "platform/app/ControlInterface.h"
 #include "platform/app/HeadlessHost.h"
 #include "platform/consent/ConsentService.h"
@@ -46,7 +46,7 @@ public:
     }
 
     Engine& GetEngine() { return host_->GetEngine(); }
-    AdService& Ads() { return *GetEngine().GetModule<AdService>(); }
+    AdvertService& Ads() { return *GetEngine().GetModule<AdvertService>(); }
     ConsentService& Consent() { return *GetEngine().GetModule<ConsentService>(); }
     uint64_t Frame() { return GetEngine().GetTime().FrameCount(); }
     Json Ask(const Json& command) { return host_->Control().Handle(command); }

@@ -1,4 +1,4 @@
-#include "platform/ads/AdService.h"
+#include "platform/ads/AdvertService.h"
 
 #include "platform/consent/ConsentService.h"
 #include "platform/core/Engine.h"
@@ -23,7 +23,7 @@ void Raise(std::vector<Handler> handlers, const Args&... args) {
 
 }  // namespace
 
-AdService::AdService(Engine& engine, const ConsentService* consent, AdSettings settings)
+AdvertService::AdvertService(Engine& engine, const ConsentService* consent, AdSettings settings)
     : engine_(engine),
       consent_(consent),
       settings_(std::move(settings)),
@@ -31,23 +31,23 @@ AdService::AdService(Engine& engine, const ConsentService* consent, AdSettings s
       overlay_(engine),
       random_(engine.Config().seed ^ kSeedSalt) {}
 
-void AdService::AfterUpdate() {
+void AdvertService::AfterUpdate() {
     answers_.RunDue();
     // Also catches an overlay that something else removed.
     SyncWithholding();
 }
 
-void AdService::SyncWithholding() {
+void AdvertService::SyncWithholding() {
     if (auto* input = engine_.GetModule<TouchInput>()) {
         input->Withhold(this, overlay_.InterstitialShown());
     }
 }
 
-bool AdService::PersonalisedAllowed() const {
+bool AdvertService::PersonalisedAllowed() const {
     return consent_ && consent_->PersonalisedAllowed();
 }
 
-void AdService::Initialize(Event done) {
+void AdvertService::Initialize(Event done) {
     answers_.Post(
         [this, done = std::move(done)] {
             initialized_ = true;
@@ -58,10 +58,8 @@ void AdService::Initialize(Event done) {
         settings_.initDelay);
 }
 
-std::optional<std::variant<AdService::Served, AdError>> AdService::Fill(const std::string& unit,
-                                                                        const std::string& expectedUnit,
-                                                                        const char* setting,
-                                                                        const AdRequest& request) {
+std::optional<std::variant<AdvertService::Served, AdError>> AdvertService::Fill(
+    const std::string& unit, const std::string& expectedUnit, const char* setting, const AdRequest& request) {
     if (settings_.neverLoads) {
         return std::nullopt;
     }
@@ -94,7 +92,7 @@ std::optional<std::variant<AdService::Served, AdError>> AdService::Fill(const st
     return Served{pick, personalised};
 }
 
-AdId AdService::CreateBanner(const std::string& unitId, AdSize size, AdPosition position) {
+AdId AdvertService::CreateBanner(const std::string& unitId, AdSize size, AdPosition position) {
     AdId id = nextId_++;
     Banner& banner = banners_[id];
     banner.unit = unitId;
@@ -103,7 +101,7 @@ AdId AdService::CreateBanner(const std::string& unitId, AdSize size, AdPosition 
     return id;
 }
 
-void AdService::LoadBanner(AdId id, const AdRequest& request) {
+void AdvertService::LoadBanner(AdId id, const AdRequest& request) {
     auto it = banners_.find(id);
     if (it == banners_.end()) {
         engine_.GetLog().Error("advertising: banner " + std::to_string(id) +
@@ -122,7 +120,8 @@ void AdService::LoadBanner(AdId id, const AdRequest& request) {
                   settings_.loadDelay);
 }
 
-void AdService::BannerAnswered(AdId id, uint32_t loadNumber, const std::variant<Served, AdError>& outcome) {
+void AdvertService::BannerAnswered(AdId id, uint32_t loadNumber,
+                                   const std::variant<Served, AdError>& outcome) {
     auto it = banners_.find(id);
     if (it == banners_.end() || it->second.loadNumber != loadNumber) {
         return;
@@ -142,47 +141,47 @@ void AdService::BannerAnswered(AdId id, uint32_t loadNumber, const std::variant<
     Raise(banner.onLoaded);
 }
 
-void AdService::ShowBanner(AdId id) {
+void AdvertService::ShowBanner(AdId id) {
     if (auto it = banners_.find(id); it != banners_.end()) {
         it->second.hidden = false;
         overlay_.SetBannerVisible(id, true);  // nothing until a load has put an advert there
     }
 }
 
-void AdService::HideBanner(AdId id) {
+void AdvertService::HideBanner(AdId id) {
     if (auto it = banners_.find(id); it != banners_.end()) {
         it->second.hidden = true;
         overlay_.SetBannerVisible(id, false);
     }
 }
 
-void AdService::DestroyBanner(AdId id) {
+void AdvertService::DestroyBanner(AdId id) {
     banners_.erase(id);
     overlay_.RemoveBanner(id);
 }
 
-void AdService::OnBannerLoaded(AdId id, Event handler) {
+void AdvertService::OnBannerLoaded(AdId id, Event handler) {
     if (auto it = banners_.find(id); it != banners_.end()) {
         it->second.onLoaded.push_back(std::move(handler));
     }
 }
 
-void AdService::OnBannerFailedToLoad(AdId id, ErrorEvent handler) {
+void AdvertService::OnBannerFailedToLoad(AdId id, ErrorEvent handler) {
     if (auto it = banners_.find(id); it != banners_.end()) {
         it->second.onFailedToLoad.push_back(std::move(handler));
     }
 }
 
-bool AdService::BannerShown(AdId id) const {
+bool AdvertService::BannerShown(AdId id) const {
     return banners_.contains(id) && overlay_.BannerVisible(id);
 }
 
-std::optional<UiRect> AdService::BannerScreenRect(AdId id) const {
+std::optional<UiRect> AdvertService::BannerScreenRect(AdId id) const {
     const RectTransform* rect = BannerShown(id) ? overlay_.BannerRect(id) : nullptr;
     return rect ? std::optional<UiRect>(rect->ScreenRect()) : std::nullopt;
 }
 
-AdId AdService::LoadInterstitial(const std::string& unitId, const AdRequest& request, LoadDone done) {
+AdId AdvertService::LoadInterstitial(const std::string& unitId, const AdRequest& request, LoadDone done) {
     AdId id = nextId_++;
     interstitials_[id].unit = unitId;
     auto outcome = Fill(unitId, settings_.interstitialUnit,
@@ -196,8 +195,8 @@ AdId AdService::LoadInterstitial(const std::string& unitId, const AdRequest& req
     return id;
 }
 
-void AdService::InterstitialAnswered(AdId id, const std::variant<Served, AdError>& outcome,
-                                     const LoadDone& done) {
+void AdvertService::InterstitialAnswered(AdId id, const std::variant<Served, AdError>& outcome,
+                                         const LoadDone& done) {
     auto it = interstitials_.find(id);
     if (it == interstitials_.end()) {
         return;
@@ -216,13 +215,13 @@ void AdService::InterstitialAnswered(AdId id, const std::variant<Served, AdError
     }
 }
 
-bool AdService::CanShowInterstitial(AdId id) const {
+bool AdvertService::CanShowInterstitial(AdId id) const {
     auto it = interstitials_.find(id);
     return it != interstitials_.end() && it->second.state == LoadState::kLoaded &&
            it->second.show == ShowState::kUnshown;
 }
 
-void AdService::ShowInterstitial(AdId id) {
+void AdvertService::ShowInterstitial(AdId id) {
     auto it = interstitials_.find(id);
     if (it == interstitials_.end()) {
         engine_.GetLog().Error("advertising: interstitial " + std::to_string(id) +
@@ -258,7 +257,7 @@ void AdService::ShowInterstitial(AdId id) {
     });
 }
 
-void AdService::FailToShow(AdId id, AdError error) {
+void AdvertService::FailToShow(AdId id, AdError error) {
     answers_.Post([this, id, error] {
         if (auto found = interstitials_.find(id); found != interstitials_.end()) {
             Raise(found->second.onFailedToShow, error);
@@ -266,7 +265,7 @@ void AdService::FailToShow(AdId id, AdError error) {
     });
 }
 
-void AdService::CloseInterstitial(AdId id) {
+void AdvertService::CloseInterstitial(AdId id) {
     overlay_.HideInterstitial();
     showing_ = 0;
     SyncWithholding();
@@ -282,7 +281,7 @@ void AdService::CloseInterstitial(AdId id) {
     });
 }
 
-void AdService::DestroyInterstitial(AdId id) {
+void AdvertService::DestroyInterstitial(AdId id) {
     if (showing_ == id && id != 0) {
         overlay_.HideInterstitial();
         showing_ = 0;
@@ -291,7 +290,7 @@ void AdService::DestroyInterstitial(AdId id) {
     interstitials_.erase(id);
 }
 
-std::string AdService::ResponseInfo(AdId id) const {
+std::string AdvertService::ResponseInfo(AdId id) const {
     auto it = interstitials_.find(id);
     if (it == interstitials_.end() || it->second.state != LoadState::kLoaded) {
         return {};
@@ -304,25 +303,25 @@ std::string AdService::ResponseInfo(AdId id) const {
         .dump();
 }
 
-void AdService::OnInterstitialOpened(AdId id, Event handler) {
+void AdvertService::OnInterstitialOpened(AdId id, Event handler) {
     if (auto it = interstitials_.find(id); it != interstitials_.end()) {
         it->second.onOpened.push_back(std::move(handler));
     }
 }
 
-void AdService::OnInterstitialClosed(AdId id, Event handler) {
+void AdvertService::OnInterstitialClosed(AdId id, Event handler) {
     if (auto it = interstitials_.find(id); it != interstitials_.end()) {
         it->second.onClosed.push_back(std::move(handler));
     }
 }
 
-void AdService::OnInterstitialFailedToShow(AdId id, ErrorEvent handler) {
+void AdvertService::OnInterstitialFailedToShow(AdId id, ErrorEvent handler) {
     if (auto it = interstitials_.find(id); it != interstitials_.end()) {
         it->second.onFailedToShow.push_back(std::move(handler));
     }
 }
 
-Json AdService::State() const {
+Json AdvertService::State() const {
     static constexpr const char* kLoadNames[] = {"none", "loading", "loaded", "failed"};
     static constexpr const char* kShowNames[] = {"unshown", "showing", "used"};
     auto advertName = [this](LoadState state, const Served& served) -> Json {

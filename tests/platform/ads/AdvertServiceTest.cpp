@@ -35,7 +35,7 @@ struct Heard {
 
 // Loads an interstitial for `unit` and records its callbacks and events.
 AdId LoadRecorded(ServiceHost& host, Heard& heard, const std::string& unit = kInterUnit) {
-    AdService& ads = host.Ads();
+    AdvertService& ads = host.Ads();
     AdId ad = ads.LoadInterstitial(unit, {}, [&host, &heard](AdId loaded, std::optional<AdError> error) {
         heard.events.push_back(error ? "failedToLoad" : "loaded");
         heard.frames.push_back(host.Frame());
@@ -58,7 +58,7 @@ AdId LoadRecorded(ServiceHost& host, Heard& heard, const std::string& unit = kIn
     return ad;
 }
 
-TEST(AdService, InitialisationAnswersInALaterFrame) {
+TEST(AdvertService, InitialisationAnswersInALaterFrame) {
     ServiceHost host(Services());
     int heard = 0;
     host.Ads().Initialize([&heard] { ++heard; });
@@ -69,9 +69,9 @@ TEST(AdService, InitialisationAnswersInALaterFrame) {
     EXPECT_EQ(host.Ok({{"cmd", "ads"}})["initialised"], true);
 }
 
-TEST(AdService, BannerShowsAtTheBottomOnceLoadedEvenWhilePausedAndHidesOnRequest) {
+TEST(AdvertService, BannerShowsAtTheBottomOnceLoadedEvenWhilePausedAndHidesOnRequest) {
     ServiceHost host(Services());
-    AdService& ads = host.Ads();
+    AdvertService& ads = host.Ads();
     // Paused: the service counts unscaled time, so a pause menu still gets its adverts.
     host.GetEngine().GetTime().SetTimeScale(0);
     AdId banner = ads.CreateBanner(kBannerUnit, AdSize::Banner(), AdPosition::kBottom);
@@ -103,9 +103,9 @@ TEST(AdService, BannerShowsAtTheBottomOnceLoadedEvenWhilePausedAndHidesOnRequest
     EXPECT_EQ(host.Ok({{"cmd", "ads"}})["banners"], Json::array());
 }
 
-TEST(AdService, InterstitialLoadsShowsOverTheGameAndClosesInLaterFrames) {
+TEST(AdvertService, InterstitialLoadsShowsOverTheGameAndClosesInLaterFrames) {
     ServiceHost host(Services());
-    AdService& ads = host.Ads();
+    AdvertService& ads = host.Ads();
     Heard heard;
     uint64_t asked = host.Frame();
     AdId ad = LoadRecorded(host, heard);
@@ -176,7 +176,7 @@ class AdFailures : public ::testing::TestWithParam<FailureCase> {};
 TEST_P(AdFailures, AreAnsweredThroughTheirEvents) {
     const FailureCase& c = GetParam();
     ServiceHost host(Services(c.ads));
-    AdService& ads = host.Ads();
+    AdvertService& ads = host.Ads();
     Heard heard;
     AdId ad = LoadRecorded(host, heard, c.unit);
     if (c.showBeforeLoaded) {
@@ -249,7 +249,7 @@ std::string SmallPrintShown(ServiceHost& host) {
     return print ? print->GetComponent<Text>()->text : "(none)";
 }
 
-TEST(AdService, AdvertsArePersonalisedOnlyWithConsent) {
+TEST(AdvertService, AdvertsArePersonalisedOnlyWithConsent) {
     struct Case {
         int storedChoice;
         bool required;
@@ -273,7 +273,7 @@ TEST(AdService, AdvertsArePersonalisedOnlyWithConsent) {
     }
 }
 
-TEST(AdService, UnitsComeFromTheSettingsFileAndTheEnvironment) {
+TEST(AdvertService, UnitsComeFromTheSettingsFileAndTheEnvironment) {
     ServiceHost host(Json{{"ads", {{"bannerUnit", "file/banner"}, {"interstitialUnit", "file/inter"}}}});
     EXPECT_EQ(host.Ads().Settings().bannerUnit, "file/banner");
     setenv("KESTROVA_AD_INTERSTITIAL_UNIT", "env/inter", 1);

@@ -32,14 +32,14 @@ class Engine;
 // An interstitial never stops the game: while it is shown, frames run and its full-screen canvas
 // takes the taps, so nothing beneath is hit; closing it leaves the game where it was. Adverts are
 // personalised only while the consent service allows it, and say which in their small print.
-class AdService final : public EngineModule {
+class AdvertService final : public EngineModule {
 public:
     using LoadDone = std::function<void(AdId ad, std::optional<AdError> error)>;
     using Event = std::function<void()>;
     using ErrorEvent = std::function<void(const AdError&)>;
 
     // `consent` may be null (adverts are then never personalised); it must outlive this.
-    AdService(Engine& engine, const ConsentService* consent, AdSettings settings);
+    AdvertService(Engine& engine, const ConsentService* consent, AdSettings settings);
 
     void AfterUpdate() override;
 
