@@ -2,11 +2,14 @@
 
 #include <charconv>
 
+#include "platform/ads/AdvertService.h"
 #include "platform/anim/AnimModule.h"
 #include "platform/app/ControlInterface.h"
 #include "platform/app/InputCommands.h"
 #include "platform/app/RenderCommands.h"
 #include "platform/audio/AudioModule.h"
+#include "platform/consent/ConsentService.h"
+#include "platform/consent/ServicesFile.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
 #include "platform/input/TouchInput.h"
@@ -79,11 +82,19 @@ bool AddEngineModules(Engine& engine, const HostConfig& config, ControlInterface
     engine.AddModule(std::make_unique<AudioModule>(
         engine, AudioSettings{.openDevice = true, .keepDeviceFed = !config.headless}));
     UiSystem& ui = engine.AddModule(std::make_unique<UiSystem>(engine, input));
+    // The advertising and consent services draw on the user interface, so they come before the renderer.
+    ServicesFile services = ServicesFile::Read(dataDir, engine.GetLog());
+    auto& consent = engine.AddModule(
+        std::make_unique<ConsentService>(engine, &prefs, ConsentSettings::Read(services, engine.GetLog())));
+    auto& ads = engine.AddModule(
+        std::make_unique<AdvertService>(engine, &consent, AdSettings::Read(services, engine.GetLog())));
     Renderer& renderer = engine.AddModule(std::make_unique<Renderer>(engine));
     renderer.SetOverlay(&ui.DrawList());
     if (control) {
         RegisterInputCommands(*control, input, ui);
         RegisterRenderCommands(*control, renderer);
+        control->Register("consent", [&consent](const Json& c) { return consent.Command(c); });
+        control->Register("ads", [&ads](const Json&) { return ads.State(); });
     }
     return true;
 }
