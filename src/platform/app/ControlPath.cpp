@@ -2,6 +2,7 @@
 
 #include "platform/app/ControlInterface.h"
 
+#include "platform/core/CallByName.h"
 #include "platform/core/Engine.h"
 #include "platform/core/LiveSceneContext.h"
 #include "platform/core/ObjectPath.h"
@@ -228,22 +229,16 @@ Json ControlPath::Call(std::string_view path, const Json& args) {
     if (!target.component || target.member.empty()) {
         return ControlInterface::Error("\"call\" needs \"Object.Component.Operation\"");
     }
-    Reflector r = Reflector::Of(*target.component);
-    const Reflector::MethodEntry* method = r.FindMethod(target.member);
-    if (!method) {
-        return ControlInterface::Error("component \"" + std::string(target.component->TypeName()) +
-                                       "\" has no operation \"" + target.member + "\"");
-    }
     LiveSceneContext ctx(engine_);
-    CallResult result;
-    if (!method->invoke(*target.component, args, ctx, result, error)) {
-        return ControlInterface::Error(target.member + ": " + error);
+    CallOutcome out;
+    if (!CallByName(*target.component, target.member, args, ctx, out, error)) {
+        return ControlInterface::Error(error);
     }
     Json answer{{"ok", true}};
-    if (result.routine.Valid()) {
-        answer["routine"] = target.component->StartRoutine(std::move(result.routine));
-    } else if (!result.value.is_null()) {
-        answer["value"] = result.value;
+    if (out.routine != 0) {
+        answer["routine"] = out.routine;
+    } else if (!out.value.is_null()) {
+        answer["value"] = std::move(out.value);
     }
     return answer;
 }
