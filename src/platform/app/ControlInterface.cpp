@@ -31,7 +31,54 @@ Json ObjectList(const std::vector<GameObject*>& objects) {
     return list;
 }
 
+// Shown objects of the live scenes that pass `keep`, in scene order.
+template <class Keep>
+std::vector<GameObject*> ShownObjects(Engine& engine, Keep keep) {
+    std::vector<GameObject*> found;
+    for (Scene* scene : engine.Scenes().LiveScenes()) {
+        for (auto& object : scene->Objects()) {
+            if (object->ActiveInHierarchy() && keep(*object)) {
+                found.push_back(object.get());
+            }
+        }
+    }
+    return found;
+}
+
 }  // namespace
+
+Json ControlInterface::Find(const Json& c) {
+    const char* const keys[] = {"tag", "name", "component"};
+    const char* key = nullptr;
+    for (const char* k : keys) {
+        if (!c.contains(k)) {
+            continue;
+        }
+        if (key) {
+            return Error("\"find\" takes one of \"tag\", \"name\" or \"component\", not several");
+        }
+        if (!c[k].is_string()) {
+            return Error("\"" + std::string(k) + "\" must be a text");
+        }
+        key = k;
+    }
+    if (!key) {
+        return Error("\"find\" needs a text \"tag\", \"name\" or \"component\"");
+    }
+    const std::string& wanted = c[key].get_ref<const std::string&>();
+    std::vector<GameObject*> found;
+    if (key == std::string_view("tag")) {
+        found = engine_.FindAllWithTag(wanted);
+    } else if (key == std::string_view("name")) {
+        found = ShownObjects(engine_, [&](const GameObject& o) { return o.Name() == wanted; });
+    } else {
+        if (!engine_.Types().Find(wanted)) {
+            return Error("\"" + wanted + "\" is not a component type");
+        }
+        found = ShownObjects(engine_, [&](const GameObject& o) { return o.GetComponent(wanted) != nullptr; });
+    }
+    return Json{{"ok", true}, {"objects", ObjectList(found)}};
+}
 
 ControlInterface::ControlInterface(Engine& engine, std::function<void()> stepFrame)
     : engine_(engine), stepFrame_(std::move(stepFrame)) {
@@ -104,24 +151,7 @@ void ControlInterface::RegisterCoreCommands() {
         }
         return ControlPath(engine_).Call(c["path"].get<std::string>(), args);
     });
-    Register("find", [this](const Json& c) {
-        if (c.contains("tag") && c["tag"].is_string()) {
-            return Json{{"ok", true},
-                        {"objects", ObjectList(engine_.FindAllWithTag(c["tag"].get<std::string>()))}};
-        }
-        if (c.contains("name") && c["name"].is_string()) {
-            std::vector<GameObject*> found;
-            for (Scene* scene : engine_.Scenes().LiveScenes()) {
-                for (auto& object : scene->Objects()) {
-                    if (object->ActiveInHierarchy() && object->Name() == c["name"].get<std::string>()) {
-                        found.push_back(object.get());
-                    }
-                }
-            }
-            return Json{{"ok", true}, {"objects", ObjectList(found)}};
-        }
-        return Error("\"find\" needs a text \"tag\" or \"name\"");
-    });
+    Register("find", [this](const Json& c) { return Find(c); });
     Register("log", [this](const Json&) {
         return Json{{"ok", true}, {"lines", engine_.GetLog().TakeLines()}};
     });

@@ -85,3 +85,57 @@ TEST(ControlPathProperties, BadValuesAreRefusedNamingTheProperty) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::string> Paths(const Json& answer) {
+    std::vector<std::string> paths;
+    for (const Json& o : answer.value("objects", Json::array())) {
+        paths.push_back(o["path"].get<std::string>());
+    }
+    return paths;
+}
+
+TEST(FindCommand, ByTagNameOrComponentAnswersShownObjectsAndRefusesWhatIsNotText) {
+    SceneHost host(R"({"objects": [
+        {"name": "A", "tag": "enemy", "components": [{"type": "CapsuleCollider"}],
+         "children": [{"name": "C", "tag": "enemy", "components": [{"type": "BoxCollider"}]}]},
+        {"name": "B", "tag": "enemy", "active": false, "components": [{"type": "CapsuleCollider"}]},
+        {"name": "A"}]})");
+    ASSERT_TRUE(host.Started()) << host.StartError();
+    struct Case {
+        Json query;
+        std::vector<std::string> paths;
+    };
+    const Case found[] = {
+        {{{"tag", "enemy"}}, {"A", "A/C"}},
+        {{{"name", "A"}}, {"A", "A#1"}},
+        {{{"component", "CapsuleCollider"}}, {"A"}},
+        {{{"component", "BoxCollider"}}, {"A/C"}},
+        {{{"component", "Camera"}}, {}},
+    };
+    for (const Case& c : found) {
+        Json query = c.query;
+        query["cmd"] = "find";
+        Json answer = host.Ask(query);
+        EXPECT_EQ(answer["ok"], true) << answer.dump();
+        EXPECT_EQ(Paths(answer), c.paths) << query.dump();
+    }
+    const std::pair<Json, const char*> refused[] = {
+        {{{"tag", 5}}, "\"tag\" must be a text"},
+        {{{"name", {"A"}}}, "\"name\" must be a text"},
+        {{{"component", nullptr}}, "\"component\" must be a text"},
+        {{{"component", "Nope"}}, "not a component type"},
+        {{{"tag", "enemy"}, {"name", "A"}}, "not several"},
+        {Json::object(), "needs a text"},
+    };
+    for (const auto& [q, error] : refused) {
+        Json query = q;
+        query["cmd"] = "find";
+        Json answer = host.Ask(query);
+        EXPECT_EQ(answer["ok"], false) << query.dump();
+        EXPECT_NE(answer.value("error", "").find(error), std::string::npos) << answer.dump();
+    }
+}
+
+}  // namespace
