@@ -2,6 +2,7 @@
 
 #include "platform/app/ControlPath.h"
 #include "platform/core/Engine.h"
+#include "platform/core/JsonLimits.h"
 #include "platform/core/ObjectPath.h"
 #include "platform/core/Reflector.h"
 #include "platform/core/Scene.h"
@@ -90,6 +91,11 @@ void ControlInterface::Register(std::string name, Handler handler) {
 }
 
 std::string ControlInterface::HandleLine(std::string_view line) {
+    // Refused before parsing: a tree this deep would overflow the stack when copied.
+    if (NestsDeeperThan(line, kMaxJsonDepth)) {
+        return Error("a command nests arrays and objects deeper than " + std::to_string(kMaxJsonDepth))
+            .dump();
+    }
     Json command = Json::parse(line, nullptr, false);
     if (command.is_discarded()) {
         return Error("bad JSON").dump();
@@ -117,11 +123,11 @@ Json ControlInterface::Handle(const Json& command) {
 
 void ControlInterface::RegisterCoreCommands() {
     Register("step", [this](const Json& c) {
-        Json frames = c.value("frames", Json(1));
-        if (!frames.is_number_integer() || frames.get<int64_t>() < 0 || frames.get<int64_t>() > 1000000) {
+        int64_t frames = 1;
+        if (c.contains("frames") && (!WholeNumber(c["frames"], frames) || frames < 0 || frames > 1000000)) {
             return Error("\"frames\" must be a whole number from 0 to 1000000");
         }
-        for (int64_t i = 0; i < frames.get<int64_t>() && !quit_; ++i) {
+        for (int64_t i = 0; i < frames && !quit_; ++i) {
             StepFrame();
         }
         return Json{{"ok", true},
@@ -145,11 +151,14 @@ void ControlInterface::RegisterCoreCommands() {
         if (!c.contains("path") || !c["path"].is_string()) {
             return Error("\"path\" must be a text");
         }
-        Json args = c.value("args", Json::array());
-        if (!args.is_array()) {
+        // Passed on by reference: the arguments are never copied.
+        if (!c.contains("args")) {
+            return ControlPath(engine_).Call(c["path"].get<std::string>(), Json::array());
+        }
+        if (!c["args"].is_array()) {
             return Error("\"args\" must be an array");
         }
-        return ControlPath(engine_).Call(c["path"].get<std::string>(), args);
+        return ControlPath(engine_).Call(c["path"].get<std::string>(), c["args"]);
     });
     Register("find", [this](const Json& c) { return Find(c); });
     Register("log", [this](const Json&) {

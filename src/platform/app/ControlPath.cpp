@@ -133,10 +133,22 @@ Json DescribeObject(const GameObject& object) {
 }  // namespace
 
 bool ControlPath::Split(std::string_view path, Target& out, std::string& error) {
+    if (path.size() > kMaxPathLength) {
+        error = "a path is at most " + std::to_string(kMaxPathLength) + " characters";
+        return false;
+    }
     std::vector<const Scene*> scenes{&engine_.Scenes().Active(), &engine_.Scenes().Persistent()};
-    // Object names may contain dots: try every split, leftmost first, and take the first one whose
-    // object exists and whose next part names a component or a property of it.
-    for (size_t dot = path.find('.'); dot != std::string_view::npos; dot = path.find('.', dot + 1)) {
+    // Object names may contain dots, but what follows the object ("Component", "Component.member"
+    // or "property") holds at most one. So the object ends at the second-last or the last dot, or
+    // is the whole path: three lookups, tried leftmost first, whatever the number of dots.
+    size_t last = path.rfind('.');
+    size_t secondLast =
+        last == std::string_view::npos || last == 0 ? std::string_view::npos : path.rfind('.', last - 1);
+    std::string firstMiss;
+    for (size_t dot : {secondLast, last}) {
+        if (dot == std::string_view::npos) {
+            continue;
+        }
         std::string ignored;
         GameObject* object = ObjectPath::Resolve(scenes, path.substr(0, dot), ignored);
         if (!object) {
@@ -154,11 +166,15 @@ bool ControlPath::Split(std::string_view path, Target& out, std::string& error) 
             out = {object, nullptr, std::string(first)};
             return true;
         }
-        error = "object \"" + std::string(path.substr(0, dot)) + "\" has no component or property \"" +
-                std::string(first) + "\"";
-        return false;
+        if (firstMiss.empty()) {
+            firstMiss = "object \"" + std::string(path.substr(0, dot)) +
+                        "\" has no component or property \"" + std::string(first) + "\"";
+        }
     }
     out.object = ObjectPath::Resolve(scenes, path, error);
+    if (!out.object && !firstMiss.empty()) {
+        error = firstMiss;
+    }
     return out.object != nullptr;
 }
 
