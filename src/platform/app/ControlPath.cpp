@@ -20,12 +20,13 @@ Json Vector(Vec3 v) {
     return Json::array({v.x, v.y, v.z});
 }
 
-bool ReadText(std::string& out, const Json& value, std::string& error) {
+template <void (GameObject::*Setter)(std::string)>
+bool WriteText(GameObject& object, const Json& value, std::string& error) {
     if (!value.is_string()) {
         error = "expected a text";
         return false;
     }
-    out = value.get<std::string>();
+    (object.*Setter)(value.get<std::string>());
     return true;
 }
 
@@ -71,18 +72,8 @@ struct ObjectProperty {
 };
 
 const ObjectProperty kObjectProperties[] = {
-    {"name", [](const GameObject& o) -> Json { return o.Name(); },
-     [](GameObject& o, const Json& v, std::string& error) {
-         std::string text;
-         return ReadText(text, v, error) && (o.SetName(text), true);
-     },
-     nullptr},
-    {"tag", [](const GameObject& o) -> Json { return o.Tag(); },
-     [](GameObject& o, const Json& v, std::string& error) {
-         std::string text;
-         return ReadText(text, v, error) && (o.SetTag(text), true);
-     },
-     nullptr},
+    {"name", [](const GameObject& o) -> Json { return o.Name(); }, WriteText<&GameObject::SetName>, nullptr},
+    {"tag", [](const GameObject& o) -> Json { return o.Tag(); }, WriteText<&GameObject::SetTag>, nullptr},
     {"layer", [](const GameObject& o) -> Json { return o.Layer(); }, WriteLayer, nullptr},
     {"active", [](const GameObject& o) -> Json { return o.ActiveSelf(); },
      [](GameObject& o, const Json& v, std::string& error) {

@@ -53,14 +53,7 @@ struct FieldTraits<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<
             error = "expected a whole number";
             return false;
         }
-        // Compared as written: an unsigned number past the signed range must not wrap to negative.
-        bool fits =
-            v.is_number_unsigned()
-                ? v.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<T>::max())
-                : v.get<int64_t>() >= static_cast<int64_t>(std::numeric_limits<T>::min()) &&
-                      (v.get<int64_t>() < 0 || static_cast<uint64_t>(v.get<int64_t>()) <=
-                                                   static_cast<uint64_t>(std::numeric_limits<T>::max()));
-        if (!fits) {
+        if (!Fits(v)) {
             error = v.dump() + " is out of range (" + std::to_string(std::numeric_limits<T>::min()) + " to " +
                     std::to_string(std::numeric_limits<T>::max()) + ")";
             return false;
@@ -69,6 +62,18 @@ struct FieldTraits<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<
         return true;
     }
     static Json Write(const T& f, const ReflectContext&) { return f; }
+
+private:
+    // Compared as written: an unsigned number past the signed range must not wrap to negative.
+    static bool Fits(const Json& v) {
+        constexpr auto kMax = static_cast<uint64_t>(std::numeric_limits<T>::max());
+        if (v.is_number_unsigned()) {
+            return v.get<uint64_t>() <= kMax;
+        }
+        auto wide = v.get<int64_t>();
+        return wide < 0 ? wide >= static_cast<int64_t>(std::numeric_limits<T>::min())
+                        : static_cast<uint64_t>(wide) <= kMax;
+    }
 };
 
 // An enumeration names its values by declaring, beside it, a function found by argument-dependent
