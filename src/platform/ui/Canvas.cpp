@@ -29,7 +29,7 @@ void Canvas::OnDisable() {
 }
 
 float Canvas::Scale(const Screen& screen) const {
-    if (scaleMode != kScaleWithScreenSize) {
+    if (scaleMode != CanvasScaleMode::kScaleWithScreenSize) {
         return scaleFactor > 0 ? scaleFactor : 1;
     }
     if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.Width() <= 0 ||
