@@ -52,7 +52,10 @@ void Kursun::Update() {
         return;
     }
     if (uzaklik < 0) {
-        body->SetUseGravity(true);
+        // Once: switching re-applies the body's settings, which would undo the fall so far.
+        if (!body->UseGravity()) {
+            body->SetUseGravity(true);
+        }
         return;
     }
     if (GameObject* aim = dusmana.Get()) {
