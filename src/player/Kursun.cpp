@@ -72,6 +72,12 @@ void Kursun::OnTriggerEnter(Collider& other) {
         return;
     }
     GameObject& object = other.Owner();
+    if (object.GetComponent<Kursun>()) {
+        // BBs pass through one another: the three BBs of a shot converge on one aim point, and
+        // the first to touch would otherwise turn "Untagged" and end the others.
+        GetEngine().GetLog().Info(object.Name());
+        return;
+    }
     if (object.CompareTag("dusman")) {
         HitEnemy(object);
     } else if (object.CompareTag("Untagged")) {
