@@ -1,9 +1,12 @@
 #pragma once
 
+#include <string_view>
+
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
+#include "platform/math/Vec2.h"
 #include "platform/math/Vec3.h"
 
 namespace kestrova {
@@ -95,16 +98,26 @@ public:
     float joystikHareket2 = 0;  // ... camera area
 
 private:
+    void ReportContentFaults();
     void Hareket();
     void Kaydir(bool sag);
-    void DokunarakGit();
+    void DokunarakGit(Vec2 ekranNoktasi);
+    void YanKontrol(GameObject& hedef);
     void TiklamaHazirligi();
     void Dur();
+    void AtesDurusu();
+    void SiperYonu();
     void Yuru();
+    void SiperdeYuru();
+    void SniperBaslat(const YerBilgi& bilgi);
+    void Cagir(const Ref<Component>& hedef, std::string_view islem);
     void Boyut(bool egik);
-    void OdakYap(Ref<GameObject> odak);
-    void YanKontrol(GameObject& hedef);
-    void Var(GameObject& yer);
+    void OdakYap(GameObject* odak);
+    void Anim(const char* name, bool value);
+    void Hiz(float speed, float acceleration);
+    void SilahPoz(Vec3 euler);
+    void GorusAcisi(float fov);
+    static void Goster(GameObject* obje, bool goster);
 };
 
 }  // namespace kestrova
