@@ -195,6 +195,10 @@ void KarakterSilah::ReportMissingContent() {
     if (!problem.empty()) {
         GetEngine().GetLog().Error("KarakterSilah on \"" + Owner().Name() + "\": " + problem);
     }
+    if (!karakterIci) {
+        GetEngine().GetLog().Warning("KarakterSilah on \"" + Owner().Name() +
+                                     "\": karakterIci is not set; the firing angle is measured from the gun");
+    }
 }
 
 void KarakterSilah::Update() {
