@@ -81,6 +81,25 @@ public:
     std::string atesMetni;
     Ref<Text> atesBilgisi;
     Ref<GameObject> AtesEdememObje;
+
+private:
+    void ReportMissingContent();
+    // Signed angle about up from the direction to the target to the facing of karakterIci.
+    float AngleToTarget() const;
+    // The trigger while the angle test allows fire: released resets the wind-up, held shoots at
+    // the rate of fire.
+    void Trigger(Karakter& player);
+    // Turns toward the aim point and tests the line of sight (direct fire or around cover).
+    void TrackTarget(Karakter& player);
+    void FireBbs();
+    // One BB at `muzzle`, aimed at the target; false (reported once) when the muzzle is missing.
+    // A speed of 0 keeps the template's; a null homing time keeps the template's.
+    bool SpawnBb(const Ref<Transform>& muzzle, const char* field, float speed, const float* homingTime);
+    void ShowCounters();
+    int PrefInt(const char* key) const;
+    void SetPrefInt(const char* key, int value);
+
+    bool reportedNoMuzzle_ = false;
 };
 
 }  // namespace kestrova
