@@ -85,4 +85,26 @@ TEST(CameraRigTest, NormalViewOrbitsBehindTheFocusAndLooksAtIt) {
     EXPECT_NEAR(camera[2].get<float>(), -4.4, 0.05);
 }
 
+TEST(CameraRigTest, FiringAroundCoverSlidesTheCameraToTheFiringPointOfThatSide) {
+    PlayerGame game;
+    ASSERT_TRUE(game.ArriveAt("Sag1"));
+    game.Step(120);
+    Json settled = game.Object("Main Camera")["position"];
+    game.Set("Karakter.Karakter.duzAtes", true);
+    game.Set("Karakter.Karakter.ates", true);
+    game.Step(30);
+    EXPECT_EQ(game.Object("Main Camera")["position"], settled) << "direct fire leaves the camera alone";
+
+    game.Set("Karakter.Karakter.duzAtes", false);
+    Json rotation = game.Object("Main Camera")["eulerAngles"];
+    game.Step(240);
+    // At a right position the camera goes to "AtesSag", (1.5, 0, -1) from the character, raised by 1.5.
+    Json camera = game.Object("Main Camera")["position"];
+    Json point = game.Object("Karakter/AtesSag")["position"];
+    EXPECT_NEAR(camera[0].get<float>(), point[0].get<float>(), 0.05);
+    EXPECT_NEAR(camera[1].get<float>(), point[1].get<float>() + 1.5f, 0.05);
+    EXPECT_NEAR(camera[2].get<float>(), point[2].get<float>(), 0.05);
+    EXPECT_EQ(game.Object("Main Camera")["eulerAngles"], rotation);
+}
+
 }  // namespace
