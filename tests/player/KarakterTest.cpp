@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "player/PlayerGame.h"
 
 using namespace kestrova;
@@ -212,6 +214,43 @@ TEST(KarakterTest, CrouchShortensTheCapsuleUnlessFiring) {
     game.Step(1);
     EXPECT_EQ(game.Get("Karakter.CapsuleCollider.height"), 4) << "standing while firing";
     ExpectNear(game.Get("Karakter.CapsuleCollider.center"), Vec(0, 1.9f, 0));
+}
+
+// The gun is switched off so that only the character's standing pose acts on the target.
+TEST(KarakterTest, FiringAtATargetTurnsTheCharacterAndNarrowsTheView) {
+    Json scene = PlayerSceneJson();
+    Json& player = SceneObject(scene, "Karakter");
+    player["children"].push_back(
+        {{"name", "SilahMerkezi"}, {"components", Json::array({{{"type", "KarakterSilah"}}})}});
+    SceneComponent(player, "Karakter")["karakterSilahMerkezi"] = "Karakter/SilahMerkezi";
+    scene["objects"].push_back({{"name", "Hedef"}, {"tag", "dusman"}, {"position", Vec(3, 0, 8)}});
+    PlayerGame game(scene);
+    ASSERT_TRUE(game.ArriveAt("Sag1"));
+    EXPECT_EQ(game.K("ks"), "Karakter/SilahMerkezi");
+    game.Set("Karakter/SilahMerkezi.KarakterSilah.enabled", false);
+    game.Set("Karakter/SilahMerkezi.KarakterSilah.dusmanObj", "Hedef");
+    game.Set("Karakter.Karakter.ates", true);
+    game.Step(2);
+    EXPECT_EQ(game.Get("Main Camera.Camera.fieldOfView"), 55);
+    ExpectNear(game.Get("Karakter/Silah.localEulerAngles"), Vec(0, 90, 0));
+    auto yawToward = [&](const std::string& from, const std::string& to) {
+        Json a = game.Object(from)["position"], b = game.Object(to)["position"];
+        return std::atan2(b[0].get<float>() - a[0].get<float>(), b[2].get<float>() - a[2].get<float>()) *
+               180 / 3.14159265f;
+    };
+    auto yawOf = [&](const std::string& path) { return game.Object(path)["eulerAngles"][1].get<float>(); };
+    EXPECT_NEAR(std::remainder(yawOf("Karakter") - yawToward("Karakter", "Hedef"), 360.0f), 0, 0.1);
+    // Around cover (no direct fire) the model faces the back point.
+    EXPECT_NEAR(std::remainder(yawOf("Karakter/karakterModel") -
+                                   yawToward("Karakter/karakterModel", "Karakter/KarakterArka"),
+                               360.0f),
+                0, 0.1);
+
+    game.Set("Karakter.Karakter.ates", false);
+    game.Step(1);
+    EXPECT_EQ(game.Get("Main Camera.Camera.fieldOfView"), 70);
+    ExpectNear(game.Get("Karakter/Silah.localEulerAngles"), Vec(10, 20, 0));
+    ExpectNear(game.Object("Karakter/karakterModel")["eulerAngles"], Vec(0, 0, 0));
 }
 
 TEST(KarakterTest, ReachingASniperPositionStartsTheSniperViewOncePerTap) {
