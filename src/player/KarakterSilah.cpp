@@ -26,6 +26,7 @@ constexpr float kWindUpPerSecond = 0.1f;
 constexpr float kBbLifetime = 4;
 constexpr float kExtraBbSpeed = 35;
 constexpr int kLowStock = 10;
+constexpr double kDueAllowance = 1e-4;  // seconds
 
 // The wording of one text in both languages; any other language keeps the scene's text.
 struct Texts {
@@ -194,6 +195,10 @@ void KarakterSilah::ReportMissingContent() {
     if (!problem.empty()) {
         GetEngine().GetLog().Error("KarakterSilah on \"" + Owner().Name() + "\": " + problem);
     }
+    if (!karakterIci) {
+        GetEngine().GetLog().Warning("KarakterSilah on \"" + Owner().Name() +
+                                     "\": karakterIci is not set; the firing angle is measured from the gun");
+    }
 }
 
 void KarakterSilah::Update() {
@@ -238,7 +243,9 @@ void KarakterSilah::Trigger(Karakter& player) {
         return;
     }
     double now = GetEngine().GetTime().GameTime();
-    if (!dusmanObj || now < nextTimeToFire) {
+    // The due time is kept as a float: without the allowance its rounding can push a shot due at
+    // a frame boundary into the next frame, firing a whole frame late every time.
+    if (!dusmanObj || now + kDueAllowance < nextTimeToFire) {
         return;
     }
     nextTimeToFire = static_cast<float>(now + 1.0 / fireRate);

@@ -158,9 +158,7 @@ TEST_F(WeaponTest, HoldingFiresAtTheRateOfFireAndReleasingResetsTheWindUp) {
     Seconds(0.1);  // the direct-fire wind-up
     int first = game.Pref("boncukAdeti");
     Seconds(1);
-    int fired = first - game.Pref("boncukAdeti");
-    EXPECT_LE(fired, 10) << "at most one shot per 1 / fireRate seconds";
-    EXPECT_GE(fired, 8) << "a shot is late by at most a frame";
+    EXPECT_EQ(first - game.Pref("boncukAdeti"), 10) << "one shot per 1 / fireRate seconds";
     Release();
     game.Step(2);
     EXPECT_EQ(game.Get("Karakter.Karakter.ates"), false);

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "GameHost.h"
+#include "game/GameHost.h"
 #include "platform/core/SceneManager.h"
 
 using namespace kestrova;
@@ -21,6 +21,14 @@ const std::string kDummy = "Mankenler/Manken1";
 class Range : public ::testing::Test {
 protected:
     Range() : game("scenes/range.json") {}
+    // The money display makes the first-run grant in its set-up, after the gun has read its
+    // counts; in the game the main menu has always run first. One frame, then the level anew.
+    void SetUp() override {
+        ASSERT_TRUE(game.Started()) << game.StartError();
+        game.Step(1);
+        Reload();
+        game.Ok({{"cmd", "log"}});
+    }
 
     // Steps one frame at a time until `done` holds; false when `frames` ran out first.
     bool StepUntil(const std::function<bool()>& done, int frames) {
@@ -49,7 +57,6 @@ protected:
     }
     // The first walk is done and taps are accepted again.
     void Ready() {
-        ASSERT_TRUE(game.Started()) << game.StartError();
         ASSERT_TRUE(ArriveAt(kStart));
         game.Step(30);
     }
@@ -68,7 +75,6 @@ protected:
 };
 
 TEST_F(Range, LoadsCleanAndTheFirstWalkStartsTheCamera) {
-    ASSERT_TRUE(game.Started()) << game.StartError();
     EXPECT_EQ(game.Get(kPlayer + ".CameraControl.kameraBaslat"), false);
     EXPECT_EQ(Player("hareketEdebilme"), false);
     game.Step(120);
@@ -136,12 +142,13 @@ TEST_F(Range, HoldingFireSpendsBBsAfterTheWindUpAndTheyFlyThenDrop) {
     Press(false);
     game.Step(1);
 
-    Json flying = game.Ok({{"cmd", "find"}, {"component", "Kursun"}})["objects"];
+    Json flying = game.Ok({{"cmd", "find"}, {"name", "Kursun"}})["objects"];
     ASSERT_FALSE(flying.empty());
     // Past the homing time every BB still in the air falls.
     game.Step(80);
     bool falling = false;
-    for (const Json& bb : game.Ok({{"cmd", "find"}, {"component", "Kursun"}})["objects"]) {
+    Json later = game.Ok({{"cmd", "find"}, {"name", "Kursun"}})["objects"];
+    for (const Json& bb : later) {
         std::string path = bb["path"].get<std::string>();
         falling = falling || (game.Get(path + ".RigidBody.useGravity") == true &&
                               game.Get(path + ".RigidBody.velocity")[1].get<float>() < 0);
