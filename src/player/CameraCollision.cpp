@@ -1,6 +1,7 @@
 #include "player/CameraCollision.h"
 
 #include <algorithm>
+#include <string>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Reflector.h"
@@ -18,6 +19,13 @@ void CameraCollision::Reflect(Reflector& r) {
 
 void CameraCollision::Start() {
     distance = GetTransform().LocalPosition().Length();
+    std::string who = "camera collision on \"" + Owner().Name() + "\": ";
+    if (!GetTransform().Parent()) {
+        GetEngine().GetLog().Error(who + "has no parent to test the line from");
+    }
+    if (!cam) {
+        GetEngine().GetLog().Error(who + "cam is not set; the orbit offset is not updated");
+    }
 }
 
 void CameraCollision::FixedUpdate() {

@@ -1,6 +1,7 @@
 #include "player/CameraControl.h"
 
 #include <algorithm>
+#include <string>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Reflector.h"
@@ -45,9 +46,12 @@ void CameraControl::Start() {
     GameObject* player = GetEngine().Find("Karakter");
     k = player ? player->GetComponent<Karakter>() : nullptr;
     standartUzaklik = {0, 4, -5};
+    std::string who = "camera control on \"" + Owner().Name() + "\": ";
     if (!cam) {
-        GetEngine().GetLog().Error("camera control on \"" + Owner().Name() +
-                                   "\": the level has no main camera");
+        GetEngine().GetLog().Error(who + "the level has no main camera");
+    }
+    if (!follow) {
+        GetEngine().GetLog().Error(who + "follow is not set; the camera neither orbits nor turns");
     }
 }
 

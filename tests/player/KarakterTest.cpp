@@ -1,9 +1,29 @@
+#include <cmath>
+
+#include "platform/core/Reflector.h"
 #include "player/PlayerGame.h"
 
 using namespace kestrova;
 using namespace kestrova::test;
 
 namespace {
+
+// Stand-ins that record the calls the character makes by name into subsystems built elsewhere.
+class Sniper final : public Component {
+    KESTROVA_COMPONENT(Sniper)
+public:
+    void Reflect(Reflector& r) override { r.Method("SniperBaslat", &Sniper::SniperBaslat); }
+    void SniperBaslat() { ++calls; }
+    int calls = 0;
+};
+
+class Egitim final : public Component {
+    KESTROVA_COMPONENT(Egitim)
+public:
+    void Reflect(Reflector& r) override { r.Method("SniperAc", &Egitim::SniperAc); }
+    void SniperAc() { ++calls; }
+    int calls = 0;
+};
 
 Json Vec(float x, float y, float z) {
     return Json::array({x, y, z});
@@ -214,14 +234,70 @@ TEST(KarakterTest, CrouchShortensTheCapsuleUnlessFiring) {
     ExpectNear(game.Get("Karakter.CapsuleCollider.center"), Vec(0, 1.9f, 0));
 }
 
-TEST(KarakterTest, ReachingASniperPositionStartsTheSniperViewOncePerTap) {
-    PlayerGame game;
+// The gun is switched off so that only the character's standing pose acts on the target.
+TEST(KarakterTest, FiringAtATargetTurnsTheCharacterAndNarrowsTheView) {
+    Json scene = PlayerSceneJson();
+    Json& player = SceneObject(scene, "Karakter");
+    player["children"].push_back(
+        {{"name", "SilahMerkezi"}, {"components", Json::array({{{"type", "KarakterSilah"}}})}});
+    SceneComponent(player, "Karakter")["karakterSilahMerkezi"] = "Karakter/SilahMerkezi";
+    scene["objects"].push_back({{"name", "Hedef"}, {"tag", "dusman"}, {"position", Vec(3, 0, 8)}});
+    PlayerGame game(scene);
     ASSERT_TRUE(game.ArriveAt("Sag1"));
-    game.Call("Karakter.Karakter.ObjeyeGit", Json::array({"Sniper1"}));
-    ASSERT_TRUE(game.ArriveAt("Sniper1"));
-    EXPECT_EQ(game.Get("Karakter.CameraControl.sniper"), true);
-    EXPECT_EQ(game.K("birKez"), true);
-    ExpectNear(game.Object("Kamera")["eulerAngles"], Vec(0, 90, 0));
+    EXPECT_EQ(game.K("ks"), "Karakter/SilahMerkezi");
+    game.Set("Karakter/SilahMerkezi.KarakterSilah.enabled", false);
+    game.Set("Karakter/SilahMerkezi.KarakterSilah.dusmanObj", "Hedef");
+    game.Set("Karakter.Karakter.ates", true);
+    game.Step(2);
+    EXPECT_EQ(game.Get("Main Camera.Camera.fieldOfView"), 55);
+    ExpectNear(game.Get("Karakter/Silah.localEulerAngles"), Vec(0, 90, 0));
+    auto yawToward = [&](const std::string& from, const std::string& to) {
+        Json a = game.Object(from)["position"], b = game.Object(to)["position"];
+        return std::atan2(b[0].get<float>() - a[0].get<float>(), b[2].get<float>() - a[2].get<float>()) *
+               180 / 3.14159265f;
+    };
+    auto yawOf = [&](const std::string& path) { return game.Object(path)["eulerAngles"][1].get<float>(); };
+    EXPECT_NEAR(std::remainder(yawOf("Karakter") - yawToward("Karakter", "Hedef"), 360.0f), 0, 0.1);
+    // Around cover (no direct fire) the model faces the back point.
+    EXPECT_NEAR(std::remainder(yawOf("Karakter/karakterModel") -
+                                   yawToward("Karakter/karakterModel", "Karakter/KarakterArka"),
+                               360.0f),
+                0, 0.1);
+
+    game.Set("Karakter.Karakter.ates", false);
+    game.Step(1);
+    EXPECT_EQ(game.Get("Main Camera.Camera.fieldOfView"), 70);
+    ExpectNear(game.Get("Karakter/Silah.localEulerAngles"), Vec(10, 20, 0));
+    ExpectNear(game.Object("Karakter/karakterModel")["eulerAngles"], Vec(0, 0, 0));
+}
+
+TEST(KarakterTest, ReachingASniperPositionStartsTheSniperViewOncePerTap) {
+    for (bool egitimci : {false, true}) {
+        Json scene = PlayerSceneJson();
+        SceneComponent(SceneObject(scene, "Karakter"), "Karakter")["egitimci"] = egitimci;
+        scene["objects"].push_back({{"name", "SistemKontrol"}});
+        PlayerGame game(scene);
+        ASSERT_TRUE(game.Started()) << game.StartError();
+        GameObject* sistem = game.GetEngine().Find("SistemKontrol");
+        Sniper& sniper = sistem->AddComponent<Sniper>();
+        Egitim& egitim = sistem->AddComponent<Egitim>();
+        ASSERT_TRUE(game.ArriveAt("Sag1"));
+
+        game.Call("Karakter.Karakter.ObjeyeGit", Json::array({"Sniper1"}));
+        ASSERT_TRUE(game.ArriveAt("Sniper1"));
+        EXPECT_EQ(game.Get("Karakter.CameraControl.sniper"), true);
+        EXPECT_EQ(game.K("birKez"), true);
+        ExpectNear(game.Object("Kamera")["eulerAngles"], Vec(0, 90, 0));
+        EXPECT_EQ(sniper.calls, egitimci ? 0 : 1) << "training " << egitimci;
+        EXPECT_EQ(egitim.calls, egitimci ? 1 : 0) << "training " << egitimci;
+
+        // A scripted walk does not clear birKez: coming back does not start the view again.
+        game.Call("Karakter.Karakter.ObjeyeGit", Json::array({"Sag1"}));
+        ASSERT_TRUE(game.ArriveAt("Sag1"));
+        game.Call("Karakter.Karakter.ObjeyeGit", Json::array({"Sniper1"}));
+        ASSERT_TRUE(game.ArriveAt("Sniper1"));
+        EXPECT_EQ(sniper.calls + egitim.calls, 1);
+    }
 }
 
 }  // namespace

@@ -83,7 +83,7 @@ TEST(YerBilgiTest, FaultsOfTheLevelAreReportedByNameAndSkipped) {
 
     std::string log = game.LogText();
     for (const char* named :
-         {"\"Kamera\"", "\"karakterModel\"", "\"KarkakterIzle\"", "\"Bos\"",
+         {"\"Kamera\"", "follow is not set", "\"karakterModel\"", "\"KarkakterIzle\"", "\"Bos\"",
           "\"Orta2\" has no child \"KameraOdagiSol\"", "\"Orta2\" has no child \"KameraOdagiSag\""}) {
         size_t first = log.find(named);
         EXPECT_NE(first, std::string::npos) << named << " in\n" << log;
