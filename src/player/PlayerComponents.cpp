@@ -1,13 +1,12 @@
 #include "player/PlayerComponents.h"
 
 #include "platform/core/TypeRegistry.h"
+#include "player/Kursun.h"
 
 namespace kestrova {
 
 bool RegisterPlayerComponents(TypeRegistry& types, std::string& error) {
-    (void)types;
-    (void)error;
-    return true;
+    return types.Register<Kursun>(error);
 }
 
 }  // namespace kestrova
