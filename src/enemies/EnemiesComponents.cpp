@@ -1,13 +1,19 @@
 #include "enemies/EnemiesComponents.h"
 
+#include "enemies/DusmanGenel.h"
+#include "enemies/DusmanKursun.h"
+#include "enemies/DusmanSilahBelirle.h"
+#include "enemies/DusmanSiper.h"
+#include "enemies/FieldOfView.h"
+#include "enemies/SkinGiydir.h"
 #include "platform/core/TypeRegistry.h"
 
 namespace kestrova {
 
 bool RegisterEnemiesComponents(TypeRegistry& types, std::string& error) {
-    (void)types;
-    (void)error;
-    return true;
+    return types.Register<DusmanSilahBelirle>(error) && types.Register<DusmanKursun>(error) &&
+           types.Register<DusmanSiper>(error) && types.Register<DusmanGenel>(error) &&
+           types.Register<FieldOfView>(error) && types.Register<SkinGiydir>(error);
 }
 
 }  // namespace kestrova
