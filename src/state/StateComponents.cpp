@@ -2,11 +2,12 @@
 
 #include "platform/core/TypeRegistry.h"
 #include "state/ParaKontrol.h"
+#include "state/SilahOzellik.h"
 
 namespace kestrova {
 
 bool RegisterStateComponents(TypeRegistry& types, std::string& error) {
-    return types.Register<ParaKontrol>(error);
+    return types.Register<SilahOzellik>(error) && types.Register<ParaKontrol>(error);
 }
 
 }  // namespace kestrova
