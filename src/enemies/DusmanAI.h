@@ -170,6 +170,8 @@ public:
     Ref<GameObject> dusman;
 
 private:
+    // The burst size field of the carried weapon type; null for an unknown type.
+    const int* BurstOfType() const;
     void ApplyWeaponTable();
     void Perceive();
     void PerceiveSmart(Transform& player);

@@ -1,5 +1,7 @@
 #include "enemies/EnemiesComponents.h"
 
+#include "enemies/DusmanAI.h"
+#include "enemies/DusmanCan.h"
 #include "enemies/DusmanGenel.h"
 #include "enemies/DusmanKursun.h"
 #include "enemies/DusmanSilahBelirle.h"
@@ -11,7 +13,8 @@
 namespace kestrova {
 
 bool RegisterEnemiesComponents(TypeRegistry& types, std::string& error) {
-    return types.Register<DusmanSilahBelirle>(error) && types.Register<DusmanKursun>(error) &&
+    return types.Register<DusmanAI>(error) && types.Register<DusmanCan>(error) &&
+           types.Register<DusmanSilahBelirle>(error) && types.Register<DusmanKursun>(error) &&
            types.Register<DusmanSiper>(error) && types.Register<DusmanGenel>(error) &&
            types.Register<FieldOfView>(error) && types.Register<SkinGiydir>(error);
 }
