@@ -653,9 +653,19 @@ void DusmanAI::Face(Vec3 point) {
 }
 
 void DusmanAI::SetDestination(Vec3 point) {
-    if (agent) {
-        agent->SetDestination(point);
+    // The same goal every frame would restart the agent's path search every frame (and repeat
+    // its warning for a goal off the mesh); ask again only for a new point, or when someone else
+    // has given the agent another goal since.
+    NavMeshAgent* navAgent = agent.Get();
+    if (!navAgent) {
+        return;
     }
+    if (askedDestination_ && *askedDestination_ == point && navAgent->Destination() == agentDestination_) {
+        return;
+    }
+    navAgent->SetDestination(point);
+    askedDestination_ = point;
+    agentDestination_ = navAgent->Destination();
 }
 
 void DusmanAI::SetSpeed(float speed) {
