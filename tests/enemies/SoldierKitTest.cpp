@@ -101,3 +101,43 @@ TEST(SoldierKitTest, TheDressedCorpseWearsTheSoldiersModelsAndLiesFourSeconds) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SoldierKitTest, ASmartSoldiersViewConeEngagesAfterTheNoticeDelayButNotThroughAWall) {
+    for (bool wall : {false, true}) {
+        EnemyScene scene;
+        scene.Soldier("Gozcu", {0, 0, 0}, {{"zekiMi", true}});
+        if (wall) {
+            scene.Object({{"name", "Duvar"},
+                          {"layer", 9},
+                          {"position", {0, 1, 12}},
+                          {"components", Json::array({{{"type", "BoxCollider"}, {"size", {6, 3, 0.5}}}})}});
+        }
+        Json text = Json::parse(scene.Text());
+        for (Json& object : text["objects"]) {
+            if (object["name"] == "Gozcu") {
+                object["components"].push_back({{"type", "FieldOfView"},
+                                                {"viewRadius", 40},
+                                                {"viewAngle", 90},
+                                                {"posYeri", "Gozcu/Dusman"},
+                                                {"obstacleMask", 1 << 9},
+                                                {"meshResolution", 0.2},
+                                                {"edgeResolveIterations", 2},
+                                                {"edgeDstThreshold", 0.5}});
+            }
+        }
+        GameHost game(text.dump());
+        ASSERT_TRUE(game.Started()) << game.StartError();
+        int engaged = StepUntil(game, 60 * 3, [&] { return AI(game, "Gozcu").gorme; });
+        if (wall) {
+            EXPECT_EQ(engaged, -1);
+            EXPECT_FALSE(AI(game, "Gozcu").sesFarketme);
+        } else {
+            // First check 0.2 s after set-up, seen by the AI the frame after, then 1 s of notice.
+            EXPECT_NEAR(engaged * kFrame, 1.2f + 2 * kFrame, 2 * kFrame);
+        }
+    }
+}
+
+}  // namespace
