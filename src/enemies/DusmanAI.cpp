@@ -2,7 +2,9 @@
 
 #include <string>
 
-#include "enemies/KitFields.h"
+#include "enemies/DusmanKursun.h"
+#include "enemies/DusmanSilahBelirle.h"
+#include "enemies/DusmanSiper.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
@@ -20,20 +22,6 @@ constexpr std::string_view kSlotFree = "dusmanGit";
 constexpr std::string_view kSlotTaken = "dolu";
 constexpr float kWalkRayLength = 2;
 constexpr float kReachedDistance = 1;
-
-// True when `root` or one of its descendants carries a component of `typeName` that has not
-// started yet.
-bool HasUnstarted(const GameObject& root, std::string_view typeName) {
-    if (Component* c = root.GetComponent(typeName); c && !c->HasStarted()) {
-        return true;
-    }
-    for (const Transform* child : root.GetTransform().Children()) {
-        if (HasUnstarted(child->Owner(), typeName)) {
-            return true;
-        }
-    }
-    return false;
-}
 
 }  // namespace
 
@@ -82,6 +70,7 @@ void DusmanAI::Reflect(Reflector& r) {
     r.Field("farketmeSuresi", farketmeSuresi);
     r.Field("farketmeSuresiDepo", farketmeSuresiDepo);
     r.Field("siperim", siperim);
+    r.Field("siperBilgi", siperBilgi);
 
     r.Field("sesFarketme", sesFarketme);
     r.Field("sesGorme", sesGorme);
@@ -182,7 +171,8 @@ void DusmanAI::Start() {
 }
 
 bool DusmanAI::WeaponChoicePending() const {
-    return HasUnstarted(Owner(), "DusmanSilahBelirle");
+    const auto* choice = Owner().GetComponentInChildren<DusmanSilahBelirle>();
+    return choice && !choice->HasStarted();
 }
 
 const int* DusmanAI::BurstOfType() const {
@@ -321,9 +311,9 @@ void DusmanAI::ClaimCover() {
     if (!slot) {
         return;
     }
-    if (Component* record = slot->GetComponent("DusmanSiper")) {
-        WriteFieldByName(*record, "doluMu", true);
-        WriteFieldByName(*record, "isim", std::to_string(myId));
+    if (DusmanSiper* record = siperBilgi.Get()) {
+        record->doluMu = true;
+        record->isim = std::to_string(myId);
     }
     slot->SetTag(std::string(kSlotTaken));
 }
@@ -400,27 +390,31 @@ Ref<GameObject> DusmanAI::SiperBul() {
     }
     const Vec3 here = GetTransform().Position();
     GameObject* best = nullptr;
+    DusmanSiper* bestRecord = nullptr;
     float bestDistance = kSiperMenzilKare;
     for (GameObject* slot : GetEngine().FindAllWithTag(kSlotFree)) {
-        Component* record = slot->GetComponent("DusmanSiper");
-        if (!record || ReadFieldByName(*record, "doluMu") == true) {
+        DusmanSiper* record = slot->GetComponent<DusmanSiper>();
+        if (!record || record->doluMu) {
             continue;
         }
         float d = (slot->GetTransform().Position() - here).LengthSquared();
         if (d < bestDistance) {
-            best = slot, bestDistance = d;
+            best = slot;
+            bestRecord = record;
+            bestDistance = d;
         }
     }
     closest = best;
     siperim = best;
+    siperBilgi = bestRecord;
     return closest;
 }
 
 void DusmanAI::SiperBosalt() {
     if (GameObject* slot = siperim.Get()) {
-        if (Component* record = slot->GetComponent("DusmanSiper")) {
-            WriteFieldByName(*record, "doluMu", false);
-            WriteFieldByName(*record, "isim", "");
+        if (DusmanSiper* record = siperBilgi.Get()) {
+            record->doluMu = false;
+            record->isim.clear();
         }
         slot->SetTag(std::string(kSlotFree));
     }
@@ -505,8 +499,8 @@ void DusmanAI::FireBullet(const Ref<Transform>& muzzle) {
         return;
     }
     GameObject& bullet = Instantiate(*original, muzzle->Position(), GetTransform().Rotation());
-    if (Component* kursun = bullet.GetComponent("DusmanKursun")) {
-        WriteFieldByName(*kursun, "sapma", kursunSapma);
+    if (DusmanKursun* kursun = bullet.GetComponent<DusmanKursun>()) {
+        kursun->sapma = kursunSapma;
     }
     GetEngine().Destroy(bullet, kMermiOmru);
 }
@@ -653,9 +647,19 @@ void DusmanAI::Face(Vec3 point) {
 }
 
 void DusmanAI::SetDestination(Vec3 point) {
-    if (agent) {
-        agent->SetDestination(point);
+    // The same goal every frame would restart the agent's path search every frame (and repeat
+    // its warning for a goal off the mesh); ask again only for a new point, or when someone else
+    // has given the agent another goal since.
+    NavMeshAgent* navAgent = agent.Get();
+    if (!navAgent) {
+        return;
     }
+    if (askedDestination_ && *askedDestination_ == point && navAgent->Destination() == agentDestination_) {
+        return;
+    }
+    navAgent->SetDestination(point);
+    askedDestination_ = point;
+    agentDestination_ = navAgent->Destination();
 }
 
 void DusmanAI::SetSpeed(float speed) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
@@ -193,6 +194,8 @@ private:
     // True when the weapon choice on this soldier has not picked yet, so the table waits for it.
     bool WeaponChoicePending() const;
 
+    std::optional<Vec3> askedDestination_;  // the last goal asked of the agent
+    Vec3 agentDestination_;                 // ... and where the agent put it on the mesh
     bool weaponTableApplied_ = false;
     bool waypointsUsable_ = true;
 };

@@ -4,7 +4,8 @@
 #include <string>
 
 #include "enemies/DusmanAI.h"
-#include "enemies/KitFields.h"
+#include "enemies/DusmanGenel.h"
+#include "enemies/SkinGiydir.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
@@ -20,6 +21,7 @@ void DusmanCan::Reflect(Reflector& r) {
     r.Field("anim", anim);
     r.Field("dAI", dAI);
     r.Field("dusmanOlme", dusmanOlme);
+    r.Field("dGenel", dGenel);
     r.Field("pKontrol", pKontrol);
     r.Field("juggernoat", juggernoat);
     r.Field("canBar", canBar);
@@ -33,6 +35,7 @@ void DusmanCan::Reflect(Reflector& r) {
 void DusmanCan::Start() {
     anim = Owner().GetComponent<Animator>();
     dAI = Owner().GetComponent<DusmanAI>();
+    dGenel = Owner().GetComponent<DusmanGenel>();
     FindMoneyDisplay();
     const std::string who = "\"" + Owner().Name() + "\" DusmanCan: ";
     if (juggernoat && dusmanCanDepo <= 0) {
@@ -103,14 +106,16 @@ void DusmanCan::Die() {
 }
 
 void DusmanCan::DressCorpse(GameObject& corpse) {
-    Component* skin = corpse.GetComponent("SkinGiydir");
+    SkinGiydir* skin = corpse.GetComponent<SkinGiydir>();
     if (!skin) {
         return;  // an undressed corpse stays for the rest of the scene
     }
-    if (Component* looks = Owner().GetComponent("DusmanGenel")) {
-        for (const char* part : {"_bas", "_beden", "_bacak", "_onCanta", "_arkaCanta"}) {
-            WriteFieldByName(*skin, part, ReadFieldByName(*looks, part));
-        }
+    if (DusmanGenel* looks = dGenel.Get()) {
+        skin->_bas = looks->_bas;
+        skin->_beden = looks->_beden;
+        skin->_bacak = looks->_bacak;
+        skin->_onCanta = looks->_onCanta;
+        skin->_arkaCanta = looks->_arkaCanta;
     }
     GetEngine().Destroy(corpse, kCesetOmru);
     if (vuruldumSes.empty()) {
