@@ -1,13 +1,26 @@
 #include <string>
+#include <vector>
 
 #include "enemies/DusmanKursun.h"
 #include "enemies/KitFixture.h"
+#include "platform/core/Reflector.h"
 #include "platform/core/TemplateStore.h"
 
 using namespace kestrova;
 using namespace kestrova::test;
 
 namespace {
+
+// Stands in for the player's health, which the bullet finds by its type name: records the damage.
+class KarakterCan final : public Component {
+    KESTROVA_COMPONENT(KarakterCan)
+
+public:
+    void Reflect(Reflector& r) override { r.Method("Hasar", &KarakterCan::Hasar); }
+    void Hasar(float hasar) { hits.push_back(hasar); }
+
+    std::vector<float> hits;
+};
 
 // Something across the bullet's path, 3 units ahead, with the tag under test.
 std::string TargetScene(const std::string& tag) {
@@ -48,6 +61,23 @@ TEST(DusmanKursunTest, ABulletEndsOnWhateverItTouchesLeavingOnePelletAndOnePuffF
         EXPECT_EQ(CountNamed(game, "DusenMermi"), 0u) << tag;
         EXPECT_EQ(CountNamed(game, "MermiDumani"), 0u) << tag;
     }
+}
+
+TEST(DusmanKursunTest, ABulletHurtsThePlayerOnceAndEndsOnHisHitVolume) {
+    GameHost game(TargetScene("Player"));
+    ASSERT_TRUE(game.Started()) << game.StartError();
+    KarakterCan& health = game.GetEngine().Find("Engel")->AddComponent<KarakterCan>();
+    Ref<GameObject> bullet = &Shoot(game).Owner();
+    EXPECT_GT(StepUntil(game, 30, [&] { return !bullet; }), 0);
+    game.Step(5);
+    EXPECT_EQ(health.hits, std::vector<float>{10}) << "the template's damage, once";
+    size_t vurdumm = 0;
+    for (const std::string& line : game.GetEngine().GetLog().Pending()) {
+        vurdumm += line == "vurdumm" ? 1 : 0;
+    }
+    EXPECT_EQ(vurdumm, 1u);
+    EXPECT_EQ(CountNamed(game, "DusenMermi"), 1u);
+    EXPECT_EQ(CountNamed(game, "MermiDumani"), 1u);
 }
 
 TEST(DusmanKursunTest, ABulletWithoutSpeedStaysAndAsksForOne) {
