@@ -2,10 +2,12 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "enemies/DusmanAI.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Reflector.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/MeshRenderer.h"
 
@@ -81,9 +83,19 @@ bool FieldOfView::FindEyePoint() {
     return true;
 }
 
+void FieldOfView::FixedUpdate() {
+    ++physicsSteps_;
+}
+
 void FieldOfView::LateUpdate() {
-    if (!broken_ && viewMeshFilter && (!drawn_ || !(CurrentKey() == drawnKey_))) {
-        DrawFieldOfView();
+    if (!broken_ && viewMeshFilter) {
+        ConeKey key = CurrentKey();
+        bool changed = !drawn_ || !(key == drawnKey_);
+        bool catchUp = awaitingStep_ && physicsSteps_ != drawnAtStep_;
+        if (changed || catchUp) {
+            DrawCone(std::move(key));
+            awaitingStep_ = changed;
+        }
     }
     if (DusmanAI* ai = dAI.Get()) {
         ai->zekiModGorme = globalTarget.Get() != nullptr;
@@ -160,6 +172,13 @@ FieldOfView::EdgeInfo FieldOfView::FindEdge(ViewCastInfo minViewCast, ViewCastIn
 }
 
 void FieldOfView::DrawFieldOfView() {
+    DrawCone(CurrentKey());
+}
+
+void FieldOfView::DrawCone(ConeKey key) {
+    drawnKey_ = std::move(key);
+    drawnAtStep_ = physicsSteps_;
+    drawn_ = true;
     if (!posYeri || !mesh_) {
         return;
     }
@@ -167,8 +186,6 @@ void FieldOfView::DrawFieldOfView() {
     if (steps < 1) {
         // A cone of no steps has no rays to draw; the scene is expected to give at least one.
         mesh_->Clear();
-        drawnKey_ = CurrentKey();
-        drawn_ = true;
         return;
     }
     float stepAngle = viewAngle / static_cast<float>(steps);
@@ -179,8 +196,6 @@ void FieldOfView::DrawFieldOfView() {
         angles.push_back(firstAngle + stepAngle * static_cast<float>(i));
     }
     BuildMesh(ConePoints(CastFan(angles)));
-    drawnKey_ = CurrentKey();
-    drawn_ = true;
 }
 
 std::vector<FieldOfView::ViewCastInfo> FieldOfView::CastFan(const std::vector<float>& angles) const {
@@ -240,9 +255,12 @@ void FieldOfView::BuildMesh(const std::vector<Vec3>& points) {
     mesh_->RecalculateNormals();
 }
 
-FieldOfView::ConeKey FieldOfView::CurrentKey() const {
+// Obstacles that move within reach (a door, a crate, another soldier) change the cone as much as
+// the eye does, so their places are part of the key.
+FieldOfView::ConeKey FieldOfView::CurrentKey() {
     ConeKey key;
-    if (const Transform* eye = posYeri.Get()) {
+    const Transform* eye = posYeri.Get();
+    if (eye) {
         key.eyePosition = eye->Position();
         key.eyeRotation = eye->Rotation();
     }
@@ -252,8 +270,16 @@ FieldOfView::ConeKey FieldOfView::CurrentKey() const {
     key.edgeResolveIterations = edgeResolveIterations;
     key.edgeDstThreshold = edgeDstThreshold;
     key.obstacleMask = obstacleMask;
-    if (const PhysicsWorld* physics = GetEngine().GetModule<PhysicsWorld>()) {
-        key.staticBuilds = physics->StaticGeometryBuilds();
+    const PhysicsWorld* physics = GetEngine().GetModule<PhysicsWorld>();
+    if (!physics || !eye) {
+        return key;
+    }
+    key.staticBuilds = physics->StaticGeometryBuilds();
+    physics->OverlapSphere(eye->Position(), viewRadius, nearby_, obstacleMask, TriggerQuery::kIgnore);
+    key.obstacles.reserve(nearby_.size());
+    for (const Collider* collider : nearby_) {
+        const Transform& t = collider->GetTransform();
+        key.obstacles.push_back({collider->Handle(), t.Position(), t.Rotation()});
     }
     return key;
 }

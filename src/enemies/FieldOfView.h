@@ -17,6 +17,7 @@
 
 namespace kestrova {
 
+class Collider;
 class DusmanAI;
 class MeshRenderer;
 
@@ -51,6 +52,8 @@ public:
     void Reflect(Reflector& r) override;
     // Makes the cone mesh, starts the periodic check, finds the AI and the player.
     void Start() override;
+    // Counts physics steps: the ray casts see moved obstacles only after one.
+    void FixedUpdate() override;
     // Redraws the cone when its shape or place changed, then hands the latest answer to the AI.
     void LateUpdate() override;
 
@@ -82,6 +85,13 @@ public:
     float distance = 0;
 
 private:
+    // A collider within the cone's reach, where it was.
+    struct ObstaclePlace {
+        ObjectHandle collider;
+        Vec3 position;
+        Quat rotation;
+        bool operator==(const ObstaclePlace&) const = default;
+    };
     // What the drawn cone depends on; equal keys give the same mesh.
     struct ConeKey {
         Vec3 eyePosition;
@@ -93,6 +103,7 @@ private:
         float edgeDstThreshold = 0;
         uint32_t obstacleMask = 0;
         size_t staticBuilds = 0;
+        std::vector<ObstaclePlace> obstacles;
         bool operator==(const ConeKey&) const = default;
     };
 
@@ -102,13 +113,20 @@ private:
     std::vector<ViewCastInfo> CastFan(const std::vector<float>& angles) const;
     std::vector<Vec3> ConePoints(const std::vector<ViewCastInfo>& fan) const;
     void BuildMesh(const std::vector<Vec3>& points);
-    ConeKey CurrentKey() const;
+    ConeKey CurrentKey();
+    void DrawCone(ConeKey key);
     float EyeYaw() const;
     void Fail(const std::string& why);
 
     std::unique_ptr<MeshData> mesh_;
     ConeKey drawnKey_;
+    std::vector<Collider*> nearby_;  // scratch of CurrentKey
     bool drawn_ = false;
+    // Physics steps so far, the count at the last drawing, and whether that drawing followed a
+    // change the ray casts may not have seen yet (an obstacle moved since the last step).
+    uint64_t physicsSteps_ = 0;
+    uint64_t drawnAtStep_ = 0;
+    bool awaitingStep_ = false;
     bool broken_ = false;
 };
 
