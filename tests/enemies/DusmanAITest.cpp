@@ -228,3 +228,57 @@ TEST(DusmanAIFiringTest, BurstsPausesAndReloadsFollowTheWeaponType) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DusmanAIPoseTest, PosesFollowMotionFiringAndReload) {
+    GameHost game(
+        EnemyScene()
+            .Object({{"name", "P0"}, {"position", {6, 0, 0}}})
+            .Soldier("Yuruyen", {0, 0, -6}, {{"wayPointer", true}, {"waypoint", {"P0"}}})
+            .Soldier("Atan", {0, 0, 6}, {{"sightRange", 100}, {"attackRange", 100}, {"beklemeSuresi", 1}})
+            .Text());
+    ASSERT_TRUE(game.Started()) << game.StartError();
+    auto pose = [&](const std::string& soldier) {
+        std::string lit;
+        for (const char* name : {"yuru", "kos", "ates", "comel"}) {
+            if (game.Call(soldier + ".Animator.GetBool", {name})["value"] == true) {
+                lit += lit.empty() ? name : std::string("+") + name;
+            }
+        }
+        return lit;
+    };
+    // Shots every 19 frames from frame 1 (the frame after each pause ends stands in the "Dur"
+    // pose); the sixth at frame 96 starts a 1 s reload.
+    game.Step(25);
+    EXPECT_EQ(pose("Yuruyen"), "yuru");
+    EXPECT_EQ(pose("Atan"), "ates") << "fires standing";
+    game.Step(95);
+    EXPECT_EQ(pose("Atan"), "comel") << "crouches to reload after the burst";
+    game.Step(50);
+    EXPECT_EQ(pose("Atan"), "ates");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DusmanAIHuntTest, ASimpleSoldierInSightButOutOfRangeRunsAtThePlayerAndOnlyAJuggernautFires) {
+    for (bool juggernoat : {false, true}) {
+        GameHost game(EnemyScene()
+                          .Soldier("Avci", {0, 0, 0},
+                                   {{"sightRange", 40}, {"attackRange", 5}, {"juggernoat", juggernoat}})
+                          .Text());
+        ASSERT_TRUE(game.Started()) << game.StartError();
+        game.Step(60);
+        DusmanAI& ai = AI(game, "Avci");
+        EXPECT_TRUE(ai.playerInSightRange);
+        EXPECT_FALSE(ai.gorme);
+        EXPECT_EQ(ai.playerKonumu, Vec3(0, 0, 30));
+        Vec3 position = game.GetEngine().Find("Avci")->GetTransform().Position();
+        EXPECT_GT(position.z, 2) << "runs towards the player";
+        EXPECT_EQ(ai.atisSayisi < 6, juggernoat) << "juggernoat " << juggernoat;
+    }
+}
+
+}  // namespace

@@ -65,6 +65,7 @@ public:
                   {{{"type", "NavMeshAgent"}, {"speed", 2}},
                    {{"type", "CapsuleCollider"}, {"radius", 0.4}, {"height", 1.8}, {"center", {0, 0.9, 0}}},
                    {{"type", "AudioSource"}, {"playOnAwake", false}},
+                   {{"type", "Animator"}, {"controller", "Soldier"}},
                    aiComponent,
                    canComponent})},
              {"children", std::move(children)}});
