@@ -72,6 +72,9 @@ void DusmanKursun::Deviate() {
 }
 
 void DusmanKursun::FixedUpdate() {
+    if (ended_) {
+        return;
+    }
     if (hiz == 0) {
         GetEngine().GetLog().Info("Hız ver");
         return;

@@ -192,6 +192,8 @@ TEST(FieldOfViewTest, TheCheckRunsEveryFifthOfASecondAndTheAIHearsItLateInTheSam
     EXPECT_NEAR(frame, 13, 1);
     EXPECT_NEAR(game.Get("Asker.FieldOfView.distance").get<float>(), 12, 0.05);
 
+    // Missions start the check again by name on the soldiers they bring in.
+    game.Call("Asker.FieldOfView.FindTargetsWithDelay", {0.2});
     game.GetEngine().Find("Karakter")->GetTransform().SetPosition({0, 0, 50});
     int lost = StepUntil(game, 30, [&] { return !AI(game, "Asker").zekiModGorme; });
     EXPECT_GE(lost, 1);
