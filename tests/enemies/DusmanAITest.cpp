@@ -63,6 +63,32 @@ TEST(DusmanAINoticeTest, AnAlarmedSmartSoldierConfirmsInTheFirstFrameItSeesThePl
     EXPECT_EQ(SeeFor(game, "Asker", true, 1), 1);
 }
 
+TEST(DusmanAINoticeTest, AfterTheLastSightingASmartSoldierAttacksThenHuntsThenPatrolsReArmed) {
+    // Engaged for 1 s and remembering for 2 s, so the whole episode fits in a short run.
+    GameHost game(EnemyScene()
+                      .Soldier("Asker", {0, 0, 0},
+                               {{"zekiMi", true}, {"gormeSuresiDepo", 1}, {"farketmeSuresiDepo", 2}})
+                      .Text());
+    ASSERT_TRUE(game.Started()) << game.StartError();
+    ASSERT_GT(SeeFor(game, "Asker", true, 70), 0);
+    auto state = [&] {
+        DusmanAI& ai = AI(game, "Asker");
+        return std::string(ai.playerInSightRange ? "sight" : "-") + (ai.gorme ? "+engaged" : "");
+    };
+    EXPECT_EQ(state(), "sight+engaged");
+    AI(game, "Asker").zekiModGorme = false;  // the player is out of view from here on
+    game.Step(50);
+    EXPECT_EQ(state(), "sight+engaged");
+    game.Step(20);
+    EXPECT_EQ(state(), "sight") << "hunts the last known position";
+    game.Step(60);
+    EXPECT_EQ(state(), "-") << "back on patrol";
+    DusmanAI& ai = AI(game, "Asker");
+    EXPECT_FALSE(ai.sesFarketme || ai.sesGorme);
+    EXPECT_FLOAT_EQ(ai.yFarketmeSuresi, 1);
+    EXPECT_FLOAT_EQ(ai.oluFarketme, 5);
+}
+
 // Smart callers that confirm a sighting every frame, a simple soldier beside them.
 EnemyScene AlarmScene(int callers, Json receiver) {
     EnemyScene scene;
