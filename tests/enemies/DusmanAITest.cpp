@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -161,6 +162,26 @@ TEST(DusmanAIPatrolTest, WaypointsAreVisitedInOrderWithAThreeSecondStandAtEach) 
         // A 3 s stand, then on at 2 units per second until within 1 of the next point.
         float walk = (Vec3::Distance(points[visits[i - 1]], points[visits[i]]) - 1) / 2;
         EXPECT_NEAR((arrivals[i] - arrivals[i - 1]) * kFrame, 3 + walk, 0.3f) << "to waypoint " << visits[i];
+    }
+}
+
+TEST(DusmanAIPatrolTest, RandomWalkPointsNeedGroundBelow) {
+    for (uint32_t ground : {1u, 0u}) {
+        GameHost game(
+            EnemyScene().Soldier("Gezgin", {0, 0, 0}, {{"walkPointRange", 5}, {"yerdeMi", ground}}).Text());
+        ASSERT_TRUE(game.Started()) << game.StartError();
+        float farthest = 0;
+        for (int i = 0; i < 10; ++i) {
+            game.Step(60);
+            Vec3 p = game.GetEngine().Find("Gezgin")->GetTransform().Position();
+            farthest = std::max(farthest, std::sqrt(p.x * p.x + p.z * p.z));
+        }
+        if (ground) {
+            EXPECT_GT(farthest, 1) << "walks to points on the ground";
+        } else {
+            EXPECT_LT(farthest, 1e-3f) << "no ground layer below any point: it stays";
+            EXPECT_FALSE(AI(game, "Gezgin").walkPoinSet);
+        }
     }
 }
 
