@@ -217,6 +217,10 @@ void DusmanAI::Update() {
     ClaimCover();
 }
 
+void DusmanAI::OnDestroy() {
+    SiperBosalt();
+}
+
 float DusmanAI::Dt() const {
     return GetEngine().GetTime().DeltaTime();
 }

@@ -47,6 +47,9 @@ public:
     // Applies the weapon-type table (burst, shot pause, fire animation speed).
     void Start() override;
     void Update() override;
+    // A removed soldier gives its cover slot back: after a death its AI still runs to the end of
+    // the frame and may have taken a slot again.
+    void OnDestroy() override;
 
     // Finds and takes the nearest free cover slot within reach; returns `closest`.
     Ref<GameObject> SiperBul();

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -61,6 +62,32 @@ TEST(DusmanAINoticeTest, AnAlarmedSmartSoldierConfirmsInTheFirstFrameItSeesThePl
     ai.gorme = false;
     ai.gormeSuresi = -1;
     EXPECT_EQ(SeeFor(game, "Asker", true, 1), 1);
+}
+
+TEST(DusmanAINoticeTest, AfterTheLastSightingASmartSoldierAttacksThenHuntsThenPatrolsReArmed) {
+    // Engaged for 1 s and remembering for 2 s, so the whole episode fits in a short run.
+    GameHost game(EnemyScene()
+                      .Soldier("Asker", {0, 0, 0},
+                               {{"zekiMi", true}, {"gormeSuresiDepo", 1}, {"farketmeSuresiDepo", 2}})
+                      .Text());
+    ASSERT_TRUE(game.Started()) << game.StartError();
+    ASSERT_GT(SeeFor(game, "Asker", true, 70), 0);
+    auto state = [&] {
+        DusmanAI& ai = AI(game, "Asker");
+        return std::string(ai.playerInSightRange ? "sight" : "-") + (ai.gorme ? "+engaged" : "");
+    };
+    EXPECT_EQ(state(), "sight+engaged");
+    AI(game, "Asker").zekiModGorme = false;  // the player is out of view from here on
+    game.Step(50);
+    EXPECT_EQ(state(), "sight+engaged");
+    game.Step(20);
+    EXPECT_EQ(state(), "sight") << "hunts the last known position";
+    game.Step(60);
+    EXPECT_EQ(state(), "-") << "back on patrol";
+    DusmanAI& ai = AI(game, "Asker");
+    EXPECT_FALSE(ai.sesFarketme || ai.sesGorme);
+    EXPECT_FLOAT_EQ(ai.yFarketmeSuresi, 1);
+    EXPECT_FLOAT_EQ(ai.oluFarketme, 5);
 }
 
 // Smart callers that confirm a sighting every frame, a simple soldier beside them.
@@ -135,6 +162,26 @@ TEST(DusmanAIPatrolTest, WaypointsAreVisitedInOrderWithAThreeSecondStandAtEach) 
         // A 3 s stand, then on at 2 units per second until within 1 of the next point.
         float walk = (Vec3::Distance(points[visits[i - 1]], points[visits[i]]) - 1) / 2;
         EXPECT_NEAR((arrivals[i] - arrivals[i - 1]) * kFrame, 3 + walk, 0.3f) << "to waypoint " << visits[i];
+    }
+}
+
+TEST(DusmanAIPatrolTest, RandomWalkPointsNeedGroundBelow) {
+    for (uint32_t ground : {1u, 0u}) {
+        GameHost game(
+            EnemyScene().Soldier("Gezgin", {0, 0, 0}, {{"walkPointRange", 5}, {"yerdeMi", ground}}).Text());
+        ASSERT_TRUE(game.Started()) << game.StartError();
+        float farthest = 0;
+        for (int i = 0; i < 10; ++i) {
+            game.Step(60);
+            Vec3 p = game.GetEngine().Find("Gezgin")->GetTransform().Position();
+            farthest = std::max(farthest, std::sqrt(p.x * p.x + p.z * p.z));
+        }
+        if (ground) {
+            EXPECT_GT(farthest, 1) << "walks to points on the ground";
+        } else {
+            EXPECT_LT(farthest, 1e-3f) << "no ground layer below any point: it stays";
+            EXPECT_FALSE(AI(game, "Gezgin").walkPoinSet);
+        }
     }
 }
 

@@ -49,6 +49,7 @@ TEST(DusmanAICoverTest, EngagedSoldiersTakeTheNearestFreeSlotsFireFromThemAndFre
     EXPECT_EQ(game.Get("Yakin.DusmanSiper.doluMu"), false);
     EXPECT_EQ(game.Get("Yakin.DusmanSiper.isim"), "");
     game.Step(2);
+    EXPECT_EQ(game.Object("Yakin")["tag"], "dusmanGit") << "the dead soldier's last frame does not keep it";
     EXPECT_EQ(game.Get("Ikinci.DusmanAI.siperim"), "Uzak") << "a held slot is kept";
 }
 
