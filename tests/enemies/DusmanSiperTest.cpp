@@ -44,23 +44,37 @@ TEST(DusmanSiperTest, OfTwoSlotsAtTheSameDistanceTheOneListedFirstIsTaken) {
     ExpectFree(game, "SiperB");
 }
 
-TEST(DusmanSiperTest, ATakenSlotIsPassedByAndTakenAtOnceWhenItsHolderLeavesIt) {
-    EnemyScene scene;
-    scene.Object(Slot("Siper", {0, 0, 4}));
-    scene.Soldier("Birinci", {2, 0, 0}, Engaged()).Soldier("Ikinci", {-2, 0, 0}, Engaged());
-    GameHost game(scene.Text());
-    ASSERT_TRUE(game.Started()) << game.StartError();
-    game.Step(1);
-    ExpectHeldBy(game, "Siper", "Birinci");
-    EXPECT_EQ(game.Get("Ikinci.DusmanAI.siperim"), Json()) << "the second soldier passes the taken slot by";
-    game.Step(10);
-    ExpectHeldBy(game, "Siper", "Birinci");
+TEST(DusmanSiperTest, ATakenSlotIsPassedByAndTakenAtOnceWhenItsHolderLeavesOrDies) {
+    struct Case {
+        const char* how;
+        bool dies;
+        int framesToTake;  // a dying holder's last frame still runs before it is removed
+    } cases[] = {{"leaves", false, 1}, {"dies", true, 2}};
+    for (const Case& c : cases) {
+        EnemyScene scene;
+        scene.Object(Slot("Siper", {0, 0, 4}));
+        scene.Soldier("Birinci", {2, 0, 0}, Engaged()).Soldier("Ikinci", {-2, 0, 0}, Engaged());
+        GameHost game(scene.Text());
+        ASSERT_TRUE(game.Started()) << game.StartError();
+        game.Step(1);
+        ExpectHeldBy(game, "Siper", "Birinci");
+        EXPECT_EQ(game.Get("Ikinci.DusmanAI.siperim"), Json())
+            << "the second soldier passes the taken slot by";
+        game.Step(10);
+        ExpectHeldBy(game, "Siper", "Birinci");
 
-    game.Set("Birinci.DusmanAI.enabled", false);
-    game.Call("Birinci.DusmanAI.SiperBosalt");
-    ExpectFree(game, "Siper");
-    game.Step(1);
-    ExpectHeldBy(game, "Siper", "Ikinci");
+        if (c.dies) {
+            game.Call("Birinci.DusmanCan.DusmanHit", {1000});
+        } else {
+            game.Set("Birinci.DusmanAI.enabled", false);
+            game.Call("Birinci.DusmanAI.SiperBosalt");
+        }
+        ExpectFree(game, "Siper");
+        game.Step(c.framesToTake);
+        ExpectHeldBy(game, "Siper", "Ikinci");
+        game.Step(30);
+        ExpectHeldBy(game, "Siper", "Ikinci");
+    }
 }
 
 }  // namespace
