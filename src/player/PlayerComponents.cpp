@@ -7,9 +7,13 @@
 #include "player/CameraControl.h"
 #include "player/Follow.h"
 #include "player/Karakter.h"
+#include "player/KarakterCan.h"
 #include "player/KarakterColliderAcKapa.h"
 #include "player/KarakterSilah.h"
 #include "player/Kursun.h"
+#include "player/OyunSonu.h"
+#include "player/SilahObje.h"
+#include "player/SniperAtes.h"
 #include "player/YerBilgi.h"
 
 namespace kestrova {
@@ -19,7 +23,9 @@ bool RegisterPlayerComponents(TypeRegistry& types, std::string& error) {
            types.Register<KarakterColliderAcKapa>(error) && types.Register<AnimSes>(error) &&
            types.Register<Follow>(error) && types.Register<CameraControl>(error) &&
            types.Register<CameraCollision>(error) && types.Register<KarakterSilah>(error) &&
-           types.Register<AtesTusu>(error) && types.Register<Kursun>(error);
+           types.Register<AtesTusu>(error) && types.Register<Kursun>(error) &&
+           types.Register<KarakterCan>(error) && types.Register<OyunSonu>(error) &&
+           types.Register<SilahObje>(error) && types.Register<SniperAtes>(error);
 }
 
 }  // namespace kestrova
