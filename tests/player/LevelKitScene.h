@@ -6,10 +6,11 @@
 
 namespace kestrova::test {
 
-// A level with the end screen, health display and sniper controls placed from their templates and
-// wired as the player kit wires them: the player (health, camera control, sniper rifle) and the
-// money display with the end screen under "KarakterHepsi"; a soldier straight in front of the
-// sniper camera, a second one to the side, a crate to its right, and the level's "NavMesh".
+// A level with the end screen, health display, sniper controls and
+// scope overlay placed from their templates and wired as the player kit wires them: the player (health,
+// camera control, sniper rifle) and the money display with the end screen under "KarakterHepsi"; a soldier
+// straight in front of the sniper camera, a second one to the side, a crate to its right, and the level's
+// "NavMesh".
 inline const char* const kLevelKitScene = R"({"name": "levelkit", "objects": [
   {"name": "Zemin", "components": [{"type": "NavMeshSource"}], "children": [
      {"name": "Taban", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [80, 1, 80]}]}]},
@@ -36,7 +37,8 @@ inline const char* const kLevelKitScene = R"({"name": "levelkit", "objects": [
        {"type": "AudioSource", "playOnAwake": false},
        {"type": "KarakterCan", "can": 10, "canT": "KarakterHepsi/CanGostergesi/Can/Deger"},
        {"type": "CameraControl", "follow": "KarakterHepsi/Kamera", "SniperKamera": "KarakterHepsi/Kamera/SniperKamera"},
-       {"type": "SniperAtes", "fpsCam": "KarakterHepsi/Kamera/SniperKamera", "shoot": "ShotRifle"}]},
+       {"type": "SniperAtes", "fpsCam": "KarakterHepsi/Kamera/SniperKamera", "shoot": "ShotRifle",
+        "sniperUIanim": "KarakterHepsi/SniperDurbun/Durbun"}]},
     {"name": "Kamera", "position": [0, 1, 0], "children": [
        {"name": "SniperKamera", "components": [{"type": "Camera", "fieldOfView": 30}]}]},
     {"name": "AnaKamera", "position": [0, 3, -6], "components": [{"type": "Camera", "isMain": true}]},
@@ -62,6 +64,7 @@ inline const char* const kLevelKitScene = R"({"name": "levelkit", "objects": [
         "oyunSonuAciklama": "KarakterHepsi/OyunSonuEkrani/KaybetmeMenu/Panel/Aciklama"}]},
     {"template": "level/CanGostergesi", "name": "CanGostergesi"},
     {"template": "level/OyunSonuEkrani", "name": "OyunSonuEkrani"},
+    {"template": "level/SniperDurbun", "name": "SniperDurbun"},
     {"template": "level/SniperTuslar", "name": "SniperTuslar", "fields": {
        "AtesTus.Button.onClick": [{"target": "KarakterHepsi/Karakter", "component": "SniperAtes", "method": "AtesTusu"}],
        "Zoom.Slider.onValueChanged": [{"target": "KarakterHepsi/Karakter", "component": "SniperAtes", "method": "SetZoom"}]}}

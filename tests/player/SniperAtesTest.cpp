@@ -30,6 +30,8 @@ struct SniperGame : LevelKitGame {
         return x > 180 ? x - 360 : x;
     }
     size_t Voices() { return GetEngine().GetModule<AudioModule>()->Mixer().VoiceCount(); }
+    // The overlay's shot flash (0 off, 1 full).
+    float Flash() { return Get("KarakterHepsi/SniperDurbun/Durbun.Slider.value").get<float>(); }
     bool Alive(const std::string& name) { return !Ok({{"cmd", "find"}, {"name", name}})["objects"].empty(); }
 };
 
@@ -42,6 +44,8 @@ TEST(SniperAtes, AShotIntoTheSkyHitsNothingAndShowsNothing) {
     EXPECT_TRUE(game.Alive("Asker"));
     EXPECT_FLOAT_EQ(game.MainTilt(), tilt);
     EXPECT_EQ(game.Voices(), voices);
+    game.Step(1);
+    EXPECT_EQ(game.Flash(), 0);
     game.Step(12);
     EXPECT_EQ(game.Get(std::string(kControl) + "animOynat"), false);
 }
@@ -56,12 +60,15 @@ TEST(SniperAtes, AShotOnASoldierKillsItKicksTheViewAndEndsTheDisplayAfterATenth)
     EXPECT_EQ(game.Get(std::string(kControl) + "animOynat"), true);
     EXPECT_NEAR(game.MainTilt(), tilt - 2, 0.01f);
     game.Step(1);
+    EXPECT_EQ(game.Flash(), 1);
     EXPECT_FALSE(game.Alive("Asker"));
     EXPECT_TRUE(game.Alive("Asker2"));
     EXPECT_EQ(game.Pref("killSayi"), 1);
     game.Step(6);
     EXPECT_EQ(game.Get(std::string(kControl) + "animOynat"), false);
     EXPECT_EQ(game.Object(kMain)["localPosition"], Json::array({0, 0, 0}));
+    game.Step(12);
+    EXPECT_EQ(game.Flash(), 0);
 }
 
 TEST(SniperAtes, AShotOnAnythingElseStillKicksTheView) {
