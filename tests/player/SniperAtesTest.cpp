@@ -50,8 +50,9 @@ TEST(SniperAtes, AShotIntoTheSkyHitsNothingAndShowsNothing) {
     EXPECT_EQ(game.Get(std::string(kControl) + "animOynat"), false);
 }
 
-TEST(SniperAtes, AShotOnASoldierKillsItKicksTheViewAndEndsTheDisplayAfterATenth) {
+TEST(SniperAtes, AShotOnASoldierDeals100KicksTheViewAndEndsTheDisplayAfterATenth) {
     SniperGame game;
+    game.Set("Asker.DusmanCan.dusmanCan", 150);
     float tilt = game.MainTilt();
     size_t voices = game.Voices();
     game.Fire();
@@ -59,16 +60,20 @@ TEST(SniperAtes, AShotOnASoldierKillsItKicksTheViewAndEndsTheDisplayAfterATenth)
     // The click's frames ran the shot; the display lasts 0.1 s of game time.
     EXPECT_EQ(game.Get(std::string(kControl) + "animOynat"), true);
     EXPECT_NEAR(game.MainTilt(), tilt - 2, 0.01f);
+    EXPECT_FLOAT_EQ(game.Get("Asker.DusmanCan.dusmanCan").get<float>(), 50);
     game.Step(1);
     EXPECT_EQ(game.Flash(), 1);
-    EXPECT_FALSE(game.Alive("Asker"));
-    EXPECT_TRUE(game.Alive("Asker2"));
-    EXPECT_EQ(game.Pref("killSayi"), 1);
     game.Step(6);
     EXPECT_EQ(game.Get(std::string(kControl) + "animOynat"), false);
     EXPECT_EQ(game.Object(kMain)["localPosition"], Json::array({0, 0, 0}));
     game.Step(12);
     EXPECT_EQ(game.Flash(), 0);
+
+    game.Fire();
+    game.Step(1);
+    EXPECT_FALSE(game.Alive("Asker"));
+    EXPECT_TRUE(game.Alive("Asker2"));
+    EXPECT_EQ(game.Pref("killSayi"), 1);
 }
 
 TEST(SniperAtes, AShotOnAnythingElseStillKicksTheView) {
