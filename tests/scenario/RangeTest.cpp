@@ -143,17 +143,15 @@ TEST_F(Range, HoldingFireSpendsBBsAfterTheWindUpAndTheyFlyThenDrop) {
     game.Step(1);
 
     Json flying = game.Ok({{"cmd", "find"}, {"name", "Kursun"}})["objects"];
-    ASSERT_FALSE(flying.empty());
-    // Past the homing time every BB still in the air falls.
-    game.Step(80);
-    bool falling = false;
-    Json later = game.Ok({{"cmd", "find"}, {"name", "Kursun"}})["objects"];
-    for (const Json& bb : later) {
-        std::string path = bb["path"].get<std::string>();
-        falling = falling || (game.Get(path + ".RigidBody.useGravity") == true &&
-                              game.Get(path + ".RigidBody.velocity")[1].get<float>() < 0);
-    }
-    EXPECT_TRUE(falling);
+    EXPECT_FALSE(flying.empty());
+    // The BBs that reach the dummy's board end there with a puff and a BB that falls.
+    auto found = [&](const char* name) { return game.Ok({{"cmd", "find"}, {"name", name}})["objects"]; };
+    ASSERT_TRUE(StepUntil([&] { return !found("DusenKursun").empty(); }, 60));
+    EXPECT_FALSE(found("Duman").empty());
+    std::string dropped = "@" + found("DusenKursun")[0]["id"].dump();
+    float height = game.Object(dropped)["position"][1].get<float>();
+    game.Step(10);
+    EXPECT_LT(game.Object(dropped)["position"][1].get<float>(), height);
 }
 
 // A tap right after the camera was turned, or after firing, is not a walk order.
