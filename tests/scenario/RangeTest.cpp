@@ -175,9 +175,10 @@ TEST_F(Range, TapsRightAfterADragOrFiringDoNotMove) {
         Ready();
         action();
         game.Step(3);
+        Json before = Position();
         TapObject("Yerler/Orta");
         game.Step(30);
-        EXPECT_EQ(Player("yerim"), kStart);
+        EXPECT_EQ(Position(), before);
         game.Step(10);
         TapObject("Yerler/Orta");
         EXPECT_TRUE(ArriveAt("Yerler/Orta")) << "a tap later on walks";
