@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "game/GameHost.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
+#include "platform/physics/PhysicsWorld.h"
 
 using namespace kestrova;
 
@@ -214,6 +216,38 @@ TEST_F(Range, OutOfBBsOpensTheBBPanelInTheLanguage) {
         EXPECT_EQ(game.Get(kUi + "/BoncukMenu/ReklamTus/Text.Text.text"), c.advert);
         EXPECT_EQ(game.Get(kUi + "/BoncukMenu/Para/Text.Text.text"), "100");
         EXPECT_EQ(game.Pref("boncukAdeti"), 0);
+    }
+}
+
+// Every dummy can be fired at with a clear line from some position at the gun's height, and the
+// one behind the long wall only from the sniper spot.
+TEST_F(Range, EachDummyIsInSightOfSomePositionTheFarOneOnlyOfTheSniperSpot) {
+    PhysicsWorld* physics = game.GetEngine().GetModule<PhysicsWorld>();
+    ASSERT_TRUE(physics);
+    game.Step(1);
+    Json positions = game.Ok({{"cmd", "find"}, {"tag", "git"}})["objects"];
+    ASSERT_GE(positions.size(), 8u);
+    auto vec = [](const Json& v) { return Vec3{v[0].get<float>(), v[1].get<float>(), v[2].get<float>()}; };
+    for (const char* dummy : {"Manken1", "Manken2", "Manken3", "Manken4", "Manken5"}) {
+        SCOPED_TRACE(dummy);
+        Vec3 eye = vec(game.Object(std::string("Mankenler/") + dummy + "/Dusman")["position"]);
+        std::vector<std::string> seenFrom;
+        for (const Json& position : positions) {
+            std::string path = position["path"].get<std::string>();
+            Vec3 from = vec(game.Object(path)["position"]);
+            from.y = 1.5f;
+            RaycastHit hit;
+            if (physics->Raycast(from, eye - from, hit, PhysicsWorld::kUnlimited,
+                                 LayerTable::kDefaultRaycastMask, TriggerQuery::kIgnore) &&
+                hit.object->Name() == dummy) {
+                seenFrom.push_back(path);
+            }
+        }
+        if (std::string(dummy) == "Manken5") {
+            EXPECT_EQ(seenFrom, std::vector<std::string>{"Yerler/Sniper"});
+        } else {
+            EXPECT_GE(seenFrom.size(), 2u);
+        }
     }
 }
 
