@@ -1,11 +1,29 @@
 #include <cmath>
 
+#include "platform/core/Reflector.h"
 #include "player/PlayerGame.h"
 
 using namespace kestrova;
 using namespace kestrova::test;
 
 namespace {
+
+// Stand-ins that record the calls the character makes by name into subsystems built elsewhere.
+class Sniper final : public Component {
+    KESTROVA_COMPONENT(Sniper)
+public:
+    void Reflect(Reflector& r) override { r.Method("SniperBaslat", &Sniper::SniperBaslat); }
+    void SniperBaslat() { ++calls; }
+    int calls = 0;
+};
+
+class Egitim final : public Component {
+    KESTROVA_COMPONENT(Egitim)
+public:
+    void Reflect(Reflector& r) override { r.Method("SniperAc", &Egitim::SniperAc); }
+    void SniperAc() { ++calls; }
+    int calls = 0;
+};
 
 Json Vec(float x, float y, float z) {
     return Json::array({x, y, z});
@@ -254,13 +272,32 @@ TEST(KarakterTest, FiringAtATargetTurnsTheCharacterAndNarrowsTheView) {
 }
 
 TEST(KarakterTest, ReachingASniperPositionStartsTheSniperViewOncePerTap) {
-    PlayerGame game;
-    ASSERT_TRUE(game.ArriveAt("Sag1"));
-    game.Call("Karakter.Karakter.ObjeyeGit", Json::array({"Sniper1"}));
-    ASSERT_TRUE(game.ArriveAt("Sniper1"));
-    EXPECT_EQ(game.Get("Karakter.CameraControl.sniper"), true);
-    EXPECT_EQ(game.K("birKez"), true);
-    ExpectNear(game.Object("Kamera")["eulerAngles"], Vec(0, 90, 0));
+    for (bool egitimci : {false, true}) {
+        Json scene = PlayerSceneJson();
+        SceneComponent(SceneObject(scene, "Karakter"), "Karakter")["egitimci"] = egitimci;
+        scene["objects"].push_back({{"name", "SistemKontrol"}});
+        PlayerGame game(scene);
+        ASSERT_TRUE(game.Started()) << game.StartError();
+        GameObject* sistem = game.GetEngine().Find("SistemKontrol");
+        Sniper& sniper = sistem->AddComponent<Sniper>();
+        Egitim& egitim = sistem->AddComponent<Egitim>();
+        ASSERT_TRUE(game.ArriveAt("Sag1"));
+
+        game.Call("Karakter.Karakter.ObjeyeGit", Json::array({"Sniper1"}));
+        ASSERT_TRUE(game.ArriveAt("Sniper1"));
+        EXPECT_EQ(game.Get("Karakter.CameraControl.sniper"), true);
+        EXPECT_EQ(game.K("birKez"), true);
+        ExpectNear(game.Object("Kamera")["eulerAngles"], Vec(0, 90, 0));
+        EXPECT_EQ(sniper.calls, egitimci ? 0 : 1) << "training " << egitimci;
+        EXPECT_EQ(egitim.calls, egitimci ? 1 : 0) << "training " << egitimci;
+
+        // A scripted walk does not clear birKez: coming back does not start the view again.
+        game.Call("Karakter.Karakter.ObjeyeGit", Json::array({"Sag1"}));
+        ASSERT_TRUE(game.ArriveAt("Sag1"));
+        game.Call("Karakter.Karakter.ObjeyeGit", Json::array({"Sniper1"}));
+        ASSERT_TRUE(game.ArriveAt("Sniper1"));
+        EXPECT_EQ(sniper.calls + egitim.calls, 1);
+    }
 }
 
 }  // namespace
