@@ -9,8 +9,10 @@
 // The Bullet side builds a bare btDiscreteDynamicsWorld from the same level: every solid collider
 // of the scene as a static object with the shape the engine makes for it, and the same 300 BB bodies
 // (same sphere, mass, continuous-detection settings, contact response off as for a trigger, the same
-// velocities and gravity), stepped at 0.02 s. Its bodies are put back at their starting placement
-// every 25 steps, so they stay among the level's shapes instead of leaving them.
+// velocities and gravity), stepped at 0.02 s. Both sides also run with the BBs' continuous
+// detection off, which shows what the sweep that stops a BB passing a thin wall costs. Its bodies are put
+// back at their starting placement every 25 steps, so they stay among the level's shapes instead of leaving
+// them.
 //
 // Per-BB cost = (frame with 300 BBs - frame with none) / 300; compare with the bare step / 300.
 #include <benchmark/benchmark.h>
@@ -58,7 +60,9 @@ fs::path SourceDir() {
 // The game in the headless host on the range (or our own field), with `count` BBs in flight.
 class BbRange {
 public:
-    explicit BbRange(int count) : dir_(fs::temp_directory_path() / "kestrova-bb-bench") {
+    // `continuous` false switches the BBs' continuous detection off, to show what it costs.
+    explicit BbRange(int count, bool continuous = true)
+        : continuous_(continuous), dir_(fs::temp_directory_path() / "kestrova-bb-bench") {
         fs::remove_all(dir_);
         fs::create_directories(dir_ / "data");
         if (!StartOn("scenes/range.json")) {
@@ -146,9 +150,14 @@ private:
         bb.dusmana = &aim;
         bb.sapma = 0.3f;
         bb.uzaklik = seed % 3 == 0 ? 0 : 1e6f;
+        if (!continuous_) {
+            copy.GetComponent<RigidBody>()->SetContinuous(false);
+            copy.GetComponent<Collider>()->SetContinuous(false);
+        }
         return Ref<GameObject>(copy);
     }
 
+    bool continuous_;
     fs::path dir_;
     std::unique_ptr<HeadlessHost> host_;
     std::string error_;
@@ -160,7 +169,8 @@ private:
 
 void BM_BbRangeFrame(benchmark::State& state) {
     int count = static_cast<int>(state.range(0));
-    BbRange range(count);
+    bool continuous = state.range(1) != 0;
+    BbRange range(count, continuous);
     if (!range.Error().empty()) {
         state.SkipWithError(range.Error().c_str());
         return;
@@ -174,15 +184,23 @@ void BM_BbRangeFrame(benchmark::State& state) {
     }
     state.SetLabel(range.OwnScene() ? "own field (range did not load)" : "scenes/range.json");
     state.counters["bbs"] = count;
+    state.counters["continuous"] = continuous;
     state.counters["replaced_per_frame"] = benchmark::Counter(replaced, benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_BbRangeFrame)->Arg(0)->Arg(kBbs)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BbRangeFrame)
+    ->Args({0, 1})
+    ->Args({kBbs, 1})
+    ->Args({kBbs, 0})
+    ->ArgNames({"bbs", "continuous"})
+    ->Unit(benchmark::kMicrosecond);
 
 // The same level and BB bodies in a bare Bullet world.
 class BareWorld {
 public:
-    explicit BareWorld(BbRange& range)
-        : dispatcher_(&configuration_), world_(&dispatcher_, &broadphase_, &solver_, &configuration_) {
+    BareWorld(BbRange& range, bool continuous)
+        : continuous_(continuous),
+          dispatcher_(&configuration_),
+          world_(&dispatcher_, &broadphase_, &solver_, &configuration_) {
         world_.setGravity(btVector3(0, -9.81f, 0));
         for (const auto& object : range.GetEngine().Scenes().Active().Objects()) {
             if (!object->ActiveInHierarchy() || object->GetComponent<Kursun>()) {
@@ -263,8 +281,10 @@ private:
         btVector3 centre;
         btScalar radius;
         shape->getBoundingSphere(centre, radius);
-        body->setCcdMotionThreshold(radius * 0.5f);
-        body->setCcdSweptSphereRadius(radius * 0.5f);
+        if (continuous_) {
+            body->setCcdMotionThreshold(radius * 0.5f);
+            body->setCcdSweptSphereRadius(radius * 0.5f);
+        }
         world_.addRigidBody(body.get());
         if (!rb->UseGravity()) {
             body->setGravity(btVector3(0, 0, 0));
@@ -277,6 +297,7 @@ private:
         bodies_.push_back(std::move(body));
     }
 
+    bool continuous_;
     btDefaultCollisionConfiguration configuration_;
     btCollisionDispatcher dispatcher_;
     btDbvtBroadphase broadphase_;
@@ -291,12 +312,14 @@ private:
 
 void BM_BbBareBulletStep(benchmark::State& state) {
     int count = static_cast<int>(state.range(0));
-    BbRange range(count);
+    bool continuous = state.range(1) != 0;
+    BbRange range(count, continuous);
     if (!range.Error().empty()) {
         state.SkipWithError(range.Error().c_str());
         return;
     }
-    BareWorld bare(range);
+    range.TopUp(count);  // the same number of bodies as the game frame has in flight
+    BareWorld bare(range, continuous);
     int steps = 0;
     for (auto _ : state) {
         bare.Step();
@@ -308,8 +331,14 @@ void BM_BbBareBulletStep(benchmark::State& state) {
     }
     state.SetLabel(range.OwnScene() ? "own field (range did not load)" : "scenes/range.json");
     state.counters["bbs"] = static_cast<double>(bare.BodyCount());
+    state.counters["continuous"] = continuous;
 }
-BENCHMARK(BM_BbBareBulletStep)->Arg(0)->Arg(kBbs)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BbBareBulletStep)
+    ->Args({0, 1})
+    ->Args({kBbs, 1})
+    ->Args({kBbs, 0})
+    ->ArgNames({"bbs", "continuous"})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
