@@ -2,12 +2,14 @@
 
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "game/GameHost.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/ui/RectTransform.h"
 
 using namespace kestrova;
 
@@ -61,6 +63,20 @@ protected:
     void Ready() {
         ASSERT_TRUE(ArriveAt(kStart));
         game.Step(30);
+    }
+    // A sideways swipe on the posture area. The finger then slides up to the sky before it lifts:
+    // a lift over a position counts as a tap on it, which would send the character there instead.
+    void Swipe(float dx) {
+        game.Step(1);  // lays the controls out
+        GameObject* area = game.GetEngine().Find(kUi + "/joystik");
+        ASSERT_TRUE(area);
+        Vec2 c = area->GetComponent<RectTransform>()->ScreenRect().Center();
+        const std::tuple<float, float, bool> path[] = {
+            {c.x, c.y, true}, {c.x + dx, c.y, true}, {c.x + dx, 650, true}, {c.x + dx, 650, false}};
+        for (const auto& [x, y, down] : path) {
+            game.Ok({{"cmd", "pointer"}, {"down", down}, {"x", x}, {"y", y}});
+            game.Step(1);
+        }
     }
     void TapObject(const std::string& path) { game.Ok({{"cmd", "tapObject"}, {"path", path}}); }
     void SelectDummy() {
@@ -116,8 +132,7 @@ TEST_F(Range, ASwipeAtAMiddlePositionTurnsTheLookWithoutMoving) {
     Json before = Position();
     const std::pair<float, const char*> swipes[] = {{-10, "KameraOdagiSol"}, {10, "KameraOdagiSag"}};
     for (const auto& [dx, focus] : swipes) {
-        game.Ok({{"cmd", "drag"}, {"path", kUi + "/joystik"}, {"dx", dx}, {"dy", 0}, {"frames", 1}});
-        game.Step(2);
+        Swipe(dx);
         EXPECT_EQ(Player("bakis"), dx < 0 ? 1 : 0) << dx;
         EXPECT_EQ(game.Get("KarakterHepsi/Kamera.Follow.camMerkezi"), kStart + "/" + focus) << dx;
     }
@@ -154,6 +169,22 @@ TEST_F(Range, HoldingFireSpendsBBsAfterTheWindUpAndTheyFlyThenDrop) {
     float height = game.Object(dropped)["position"][1].get<float>();
     game.Step(10);
     EXPECT_LT(game.Object(dropped)["position"][1].get<float>(), height);
+}
+
+// Right swipes walk the front line from its left end through every neighbour, and the two spots
+// off the line can be reached too: the navigation mesh and the neighbour links hold together.
+TEST_F(Range, SwipesWalkTheFrontLineAndEveryPositionCanBeReached) {
+    Ready();
+    game.Call(kPlayer + ".Karakter.ObjeyeGit", Json::array({"Yerler/KumSol"}));
+    ASSERT_TRUE(ArriveAt("Yerler/KumSol"));
+    for (const char* next : {"KumSag", "BetonSol", "BetonSag", "DuvarSol", "DuvarSag"}) {
+        Swipe(10);
+        EXPECT_TRUE(ArriveAt(std::string("Yerler/") + next)) << next;
+    }
+    for (const char* spot : {"Sniper", "Orta"}) {
+        game.Call(kPlayer + ".Karakter.ObjeyeGit", Json::array({std::string("Yerler/") + spot}));
+        EXPECT_TRUE(ArriveAt(std::string("Yerler/") + spot, 900)) << spot;
+    }
 }
 
 // A tap right after the camera was turned, or after firing, is not a walk order.
