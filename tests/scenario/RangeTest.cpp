@@ -2,14 +2,12 @@
 
 #include <functional>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "game/GameHost.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/ui/RectTransform.h"
 
 using namespace kestrova;
 
@@ -64,19 +62,12 @@ protected:
         ASSERT_TRUE(ArriveAt(kStart));
         game.Step(30);
     }
-    // A sideways swipe on the posture area. The finger then slides up to the sky before it lifts:
-    // a lift over a position counts as a tap on it, which would send the character there instead.
+    // A sideways swipe on the posture area, lifted where it ends. A lift counts as a tap on whatever
+    // position shows under the finger, so the area sits low, below where the positions show.
     void Swipe(float dx) {
-        game.Step(1);  // lays the controls out
-        GameObject* area = game.GetEngine().Find(kUi + "/joystik");
-        ASSERT_TRUE(area);
-        Vec2 c = area->GetComponent<RectTransform>()->ScreenRect().Center();
-        const std::tuple<float, float, bool> path[] = {
-            {c.x, c.y, true}, {c.x + dx, c.y, true}, {c.x + dx, 650, true}, {c.x + dx, 650, false}};
-        for (const auto& [x, y, down] : path) {
-            game.Ok({{"cmd", "pointer"}, {"down", down}, {"x", x}, {"y", y}});
-            game.Step(1);
-        }
+        game.Ok({{"cmd", "drag"}, {"path", kUi + "/joystik"}, {"dx", dx}, {"dy", 0}, {"frames", 1}});
+        game.Step(1);
+        EXPECT_EQ(game.Pref("collidereGidili"), 0) << "the swipe's lift walked to a position";
     }
     void TapObject(const std::string& path) { game.Ok({{"cmd", "tapObject"}, {"path", path}}); }
     void SelectDummy() {
@@ -178,6 +169,8 @@ TEST_F(Range, SwipesWalkTheFrontLineAndEveryPositionCanBeReached) {
     game.Call(kPlayer + ".Karakter.ObjeyeGit", Json::array({"Yerler/KumSol"}));
     ASSERT_TRUE(ArriveAt("Yerler/KumSol"));
     for (const char* next : {"KumSag", "BetonSol", "BetonSag", "DuvarSol", "DuvarSag"}) {
+        // While the camera still swings over from the last spot, the lift can land on a position.
+        game.Step(20);
         Swipe(10);
         EXPECT_TRUE(ArriveAt(std::string("Yerler/") + next)) << next;
     }
