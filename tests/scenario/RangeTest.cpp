@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -178,6 +179,24 @@ TEST_F(Range, SwipesWalkTheFrontLineAndEveryPositionCanBeReached) {
         game.Call(kPlayer + ".Karakter.ObjeyeGit", Json::array({std::string("Yerler/") + spot}));
         EXPECT_TRUE(ArriveAt(std::string("Yerler/") + spot, 900)) << spot;
     }
+}
+
+// Below 10 BBs the BB counter's red backdrop blinks; the battery counter, still full, stays plain.
+TEST_F(Range, TheBBCounterBlinksWhenBBsRunLow) {
+    Ready();
+    game.SetPref("boncukAdeti", 12);
+    SelectDummy();
+    Press(true);
+    ASSERT_TRUE(StepUntil([&] { return game.Pref("boncukAdeti") < 10; }, 120));
+    Press(false);
+    std::set<float> bb, battery;
+    for (int i = 0; i < 60; ++i) {
+        game.Step(1);
+        bb.insert(game.Get(kUi + "/BoncukSayac.Slider.value").get<float>());
+        battery.insert(game.Get(kUi + "/PilSayac.Slider.value").get<float>());
+    }
+    EXPECT_EQ(bb, (std::set<float>{0, 1}));
+    EXPECT_EQ(battery, std::set<float>{0});
 }
 
 // A tap right after the camera was turned, or after firing, is not a walk order.
