@@ -1,5 +1,7 @@
 #include "enemies/DusmanKursun.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "platform/core/CallByName.h"
@@ -70,6 +72,9 @@ void DusmanKursun::Deviate() {
 }
 
 void DusmanKursun::FixedUpdate() {
+    if (ended_) {
+        return;
+    }
     if (hiz == 0) {
         GetEngine().GetLog().Info("Hız ver");
         return;
@@ -117,7 +122,8 @@ void DusmanKursun::RememberShooter() {
     if (!physics || !volume) {
         return;
     }
-    float radius = volume->Radius() * GetTransform().LossyScale().x;
+    Vec3 scale = GetTransform().LossyScale();
+    float radius = volume->Radius() * std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
     for (Collider* collider : physics->OverlapSphere(GetTransform().Position(), radius)) {
         if (collider->Owner().CompareTag("dusman")) {
             shooters_.push_back(&collider->Owner());

@@ -127,6 +127,21 @@ TEST(FieldOfViewTest, TheConeIsCutAtWallsWithEdgePointsAndKeptInTheEyesSpace) {
         }
     }
     EXPECT_NEAR(nearest, 4.9f, 1e-3) << "straight ahead the fan ends on the wall's face";
+
+    // The fan's operations answer by name too.
+    Json ahead = game.Call("Gozcu.FieldOfView.ViewCast", {30})["value"];
+    EXPECT_EQ(ahead["hit"], true);
+    EXPECT_NEAR(ahead["dst"].get<float>(), 4.9f, 1e-3);
+    Json aside = game.Call("Gozcu.FieldOfView.ViewCast", {-10})["value"];
+    EXPECT_EQ(aside["hit"], false);
+    Json edge = game.Call("Gozcu.FieldOfView.FindEdge", {aside, ahead})["value"];
+    Vec3 a = watcher.GetTransform().InverseTransformPoint(
+        {edge["pointA"][0].get<float>(), 0, edge["pointA"][2].get<float>()});
+    Vec3 b = watcher.GetTransform().InverseTransformPoint(
+        {edge["pointB"][0].get<float>(), 0, edge["pointB"][2].get<float>()});
+    EXPECT_NEAR(a.Length(), 10, 1e-3) << "the last ray past the wall's end";
+    EXPECT_NEAR(b.z, 4.9f, 1e-3) << "the last ray on the wall";
+    EXPECT_LE(Vec3::Angle(a, b), 40.0f / 16 + 1e-3f) << "four halvings of the 40 degrees between the rays";
 }
 
 TEST(FieldOfViewTest, TheConeIsRebuiltOnlyWhenItsShapeOrPlaceChanges) {
@@ -177,6 +192,8 @@ TEST(FieldOfViewTest, TheCheckRunsEveryFifthOfASecondAndTheAIHearsItLateInTheSam
     EXPECT_NEAR(frame, 13, 1);
     EXPECT_NEAR(game.Get("Asker.FieldOfView.distance").get<float>(), 12, 0.05);
 
+    // Missions start the check again by name on the soldiers they bring in.
+    game.Call("Asker.FieldOfView.FindTargetsWithDelay", {0.2});
     game.GetEngine().Find("Karakter")->GetTransform().SetPosition({0, 0, 50});
     int lost = StepUntil(game, 30, [&] { return !AI(game, "Asker").zekiModGorme; });
     EXPECT_GE(lost, 1);
