@@ -185,7 +185,7 @@ TEST(DusmanAIPatrolTest, RandomWalkPointsNeedGroundBelow) {
     }
 }
 
-TEST(DusmanAIContentTest, BrokenPatrolAndMissingEyePointAreReportedAndTheSoldierStands) {
+TEST(DusmanAIContentTest, BrokenPatrolMissingEyePointAndEmptySoundListsAreReported) {
     EnemyScene scene;
     scene.Soldier("Yolsuz", {0, 0, 0}, {{"wayPointer", true}, {"waypoint", Json::array()}})
         .Soldier("Gozsuz", {6, 0, 0}, {{"zekiMi", true}, {"zekiModGorme", true}}, Json::object(),
@@ -197,6 +197,8 @@ TEST(DusmanAIContentTest, BrokenPatrolAndMissingEyePointAreReportedAndTheSoldier
     game.Step(120);
     EXPECT_TRUE(LogHas(game, "\"Yolsuz\" DusmanAI: patrols by waypoints but its waypoint list is empty"));
     EXPECT_TRUE(LogHas(game, "\"Gozsuz\" DusmanAI: no child \"Dusman\""));
+    EXPECT_TRUE(LogHas(game, "\"Gozsuz\" DusmanAI: no clips in farketmeSes, gormeSes, saldiriSesler"))
+        << "it notices and engages silently";
     EXPECT_LT(Vec3::Distance(game.GetEngine().Find("Yolsuz")->GetTransform().Position(), start), 0.01f);
     EXPECT_TRUE(AI(game, "Gozsuz").gorme) << "still sees through its cone";
 }
