@@ -1,6 +1,7 @@
 #include "enemies/DusmanAI.h"
 
 #include <string>
+#include <utility>
 
 #include "enemies/DusmanKursun.h"
 #include "enemies/DusmanSilahBelirle.h"
@@ -165,8 +166,24 @@ void DusmanAI::Start() {
                                        "or names a missing object; it stands instead");
         }
     }
+    ReportEmptySounds();
     if (!WeaponChoicePending()) {
         ApplyWeaponTable();
+    }
+}
+
+void DusmanAI::ReportEmptySounds() const {
+    std::string empty;
+    const std::pair<const char*, const std::vector<Ref<AudioClip>>*> lists[] = {
+        {"farketmeSes", &farketmeSes}, {"gormeSes", &gormeSes}, {"saldiriSesler", &saldiriSesler}};
+    for (const auto& [name, clips] : lists) {
+        if (clips->empty()) {
+            empty += (empty.empty() ? "" : ", ") + std::string(name);
+        }
+    }
+    if (!empty.empty()) {
+        GetEngine().GetLog().Warning("\"" + Owner().Name() + "\" DusmanAI: no clips in " + empty +
+                                     "; those sounds are skipped");
     }
 }
 

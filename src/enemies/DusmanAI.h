@@ -177,6 +177,7 @@ private:
     // The burst size field of the carried weapon type; null for an unknown type.
     const int* BurstOfType() const;
     void ApplyWeaponTable();
+    void ReportEmptySounds() const;
     void Perceive();
     void PerceiveSmart(Transform& player);
     void PerceiveSimple(Transform& player);

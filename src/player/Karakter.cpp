@@ -15,6 +15,7 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/TouchField.h"
+#include "platform/ui/UiSystem.h"
 #include "player/CameraControl.h"
 #include "player/Follow.h"
 #include "player/KarakterSilah.h"
@@ -171,8 +172,9 @@ void Karakter::Hareket() {
         tiklayabilme = false;
     }
     TouchInput* input = GetEngine().GetModule<TouchInput>();
-    if (input && input->AnyWentUp() && !ates && hareketEdebilme && tiklayabilme) {
-        DokunarakGit(input->PointerPosition());
+    const Finger* dokunus = input ? DunyayaDokunus(*input) : nullptr;
+    if (dokunus && !ates && hareketEdebilme && tiklayabilme) {
+        DokunarakGit(dokunus->position);
     }
     TiklamaHazirligi();
 }
@@ -198,6 +200,23 @@ void Karakter::Kaydir(bool sag) {
     if (fixedJoystick) {
         TouchFieldExtensions::PresedSifirla(*fixedJoystick);
     }
+}
+
+// The camera area covers most of the screen and taps go through it into the level; a swipe on the
+// posture area or a press on a button ends with a lift too, and walking there would be wrong.
+const Finger* Karakter::DunyayaDokunus(const TouchInput& input) const {
+    UiSystem* ui = GetEngine().GetModule<UiSystem>();
+    const TouchField* kameraAlani = camKontrol ? camKontrol->fixedJoystick.Get() : nullptr;
+    for (const Finger& finger : input.Fingers()) {
+        if (!finger.wentUp) {
+            continue;
+        }
+        GameObject* kontrol = ui ? ui->HandlerAt(finger.downPosition) : nullptr;
+        if (!kontrol || (kameraAlani && kontrol == &kameraAlani->Owner())) {
+            return &finger;
+        }
+    }
+    return nullptr;
 }
 
 void Karakter::DokunarakGit(Vec2 ekranNoktasi) {

@@ -11,6 +11,9 @@
 
 namespace kestrova {
 
+struct Finger;
+class TouchInput;
+
 class Animator;
 class AudioSource;
 class Camera;
@@ -102,6 +105,9 @@ private:
     void Hareket();
     void Kaydir(bool sag);
     void DokunarakGit(Vec2 ekranNoktasi);
+    // The finger lifted this frame that may walk the character: none when it went down on an
+    // on-screen control other than the camera area (a swipe on the posture area, a button).
+    const Finger* DunyayaDokunus(const TouchInput& input) const;
     void YanKontrol(GameObject& hedef);
     void TiklamaHazirligi();
     void Dur();

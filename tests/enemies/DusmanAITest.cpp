@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "enemies/EnemyFixture.h"
+#include "platform/audio/AudioModule.h"
 
 using namespace kestrova;
 using namespace kestrova::test;
@@ -45,6 +46,29 @@ TEST(DusmanAINoticeTest, GlimpsesAddUpWithinTheMemoryAndStartAgainAfterIt) {
         EXPECT_FLOAT_EQ(ai.gormeSuresi, 15);
         EXPECT_FLOAT_EQ(ai.farketmeSuresi, 25);
     }
+}
+
+TEST(DusmanAINoticeTest, NoticeAndSightingSoundsPlayOnceEach) {
+    GameHost game(EnemyScene()
+                      .Soldier("Asker", {0, 0, 0},
+                               {{"zekiMi", true},
+                                {"farketmeSes", {"ShoutNotice"}},
+                                {"gormeSes", {"ShoutSight"}},
+                                {"saldiriSesler", {"ShoutAttack1"}}})
+                      .Text());
+    ASSERT_TRUE(game.Started()) << game.StartError();
+    auto* audio = game.GetEngine().GetModule<AudioModule>();
+    ASSERT_NE(audio, nullptr);
+    auto voices = [&] { return audio->Mixer().VoiceCount(); };
+    game.Step(1);
+    EXPECT_EQ(voices(), 0u) << "nothing seen, nothing said";
+    EXPECT_EQ(SeeFor(game, "Asker", true, 1), -1);
+    EXPECT_EQ(voices(), 1u) << "the notice";
+    int engaged = SeeFor(game, "Asker", true, 70);
+    ASSERT_GT(engaged, 0);
+    EXPECT_EQ(voices(), 1u) << "the sighting, the notice long over";
+    game.Step(60);
+    EXPECT_EQ(voices(), 0u) << "no sound repeats while the episode lasts";
 }
 
 TEST(DusmanAINoticeTest, AnAlarmedSmartSoldierConfirmsInTheFirstFrameItSeesThePlayer) {
@@ -185,7 +209,7 @@ TEST(DusmanAIPatrolTest, RandomWalkPointsNeedGroundBelow) {
     }
 }
 
-TEST(DusmanAIContentTest, BrokenPatrolAndMissingEyePointAreReportedAndTheSoldierStands) {
+TEST(DusmanAIContentTest, BrokenPatrolMissingEyePointAndEmptySoundListsAreReported) {
     EnemyScene scene;
     scene.Soldier("Yolsuz", {0, 0, 0}, {{"wayPointer", true}, {"waypoint", Json::array()}})
         .Soldier("Gozsuz", {6, 0, 0}, {{"zekiMi", true}, {"zekiModGorme", true}}, Json::object(),
@@ -197,6 +221,8 @@ TEST(DusmanAIContentTest, BrokenPatrolAndMissingEyePointAreReportedAndTheSoldier
     game.Step(120);
     EXPECT_TRUE(LogHas(game, "\"Yolsuz\" DusmanAI: patrols by waypoints but its waypoint list is empty"));
     EXPECT_TRUE(LogHas(game, "\"Gozsuz\" DusmanAI: no child \"Dusman\""));
+    EXPECT_TRUE(LogHas(game, "\"Gozsuz\" DusmanAI: no clips in farketmeSes, gormeSes, saldiriSesler"))
+        << "it notices and engages silently";
     EXPECT_LT(Vec3::Distance(game.GetEngine().Find("Yolsuz")->GetTransform().Position(), start), 0.01f);
     EXPECT_TRUE(AI(game, "Gozsuz").gorme) << "still sees through its cone";
 }

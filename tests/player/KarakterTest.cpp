@@ -146,6 +146,23 @@ TEST(KarakterTest, TapsWaitUntilTheCameraAreaAndTheTriggerHaveBeenStillFor0_3Sec
     EXPECT_TRUE(game.ArriveAt("Orta1"));
 }
 
+TEST(KarakterTest, ALiftFromTheCameraAreaWalksButOneFromAnotherControlDoesNot) {
+    struct Case {
+        const char* area;
+        int walks;
+    };
+    for (const Case& c : {Case{"Canvas/Durus", 0}, Case{"Canvas/KameraAlani", 1}}) {
+        PlayerGame game;
+        ASSERT_TRUE(game.ArriveAt("Sag1"));
+        // The area covers the whole screen, so the tap on the position lands on it.
+        game.Set(std::string(c.area) + ".RectTransform.anchorMin", Json::array({0, 0}));
+        game.Set(std::string(c.area) + ".RectTransform.anchorMax", Json::array({1, 1}));
+        game.Step(1);
+        game.Tap("Orta1");
+        EXPECT_EQ(game.Pref("collidereGidili"), c.walks) << c.area;
+    }
+}
+
 TEST(KarakterTest, EveryPositionPassedOnTheWayBecomesCurrentInTurn) {
     PlayerGame game;
     ASSERT_TRUE(game.ArriveAt("Sag1"));

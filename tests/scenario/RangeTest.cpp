@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "game/GameHost.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
+#include "platform/physics/PhysicsWorld.h"
 
 using namespace kestrova;
 
@@ -59,6 +62,13 @@ protected:
     void Ready() {
         ASSERT_TRUE(ArriveAt(kStart));
         game.Step(30);
+    }
+    // A sideways swipe on the posture area, lifted where it ends. A lift counts as a tap on whatever
+    // position shows under the finger, so the area sits low, below where the positions show.
+    void Swipe(float dx) {
+        game.Ok({{"cmd", "drag"}, {"path", kUi + "/joystik"}, {"dx", dx}, {"dy", 0}, {"frames", 1}});
+        game.Step(1);
+        EXPECT_EQ(game.Pref("collidereGidili"), 0) << "the swipe's lift walked to a position";
     }
     void TapObject(const std::string& path) { game.Ok({{"cmd", "tapObject"}, {"path", path}}); }
     void SelectDummy() {
@@ -114,8 +124,7 @@ TEST_F(Range, ASwipeAtAMiddlePositionTurnsTheLookWithoutMoving) {
     Json before = Position();
     const std::pair<float, const char*> swipes[] = {{-10, "KameraOdagiSol"}, {10, "KameraOdagiSag"}};
     for (const auto& [dx, focus] : swipes) {
-        game.Ok({{"cmd", "drag"}, {"path", kUi + "/joystik"}, {"dx", dx}, {"dy", 0}, {"frames", 1}});
-        game.Step(2);
+        Swipe(dx);
         EXPECT_EQ(Player("bakis"), dx < 0 ? 1 : 0) << dx;
         EXPECT_EQ(game.Get("KarakterHepsi/Kamera.Follow.camMerkezi"), kStart + "/" + focus) << dx;
     }
@@ -143,17 +152,51 @@ TEST_F(Range, HoldingFireSpendsBBsAfterTheWindUpAndTheyFlyThenDrop) {
     game.Step(1);
 
     Json flying = game.Ok({{"cmd", "find"}, {"name", "Kursun"}})["objects"];
-    ASSERT_FALSE(flying.empty());
-    // Past the homing time every BB still in the air falls.
-    game.Step(80);
-    bool falling = false;
-    Json later = game.Ok({{"cmd", "find"}, {"name", "Kursun"}})["objects"];
-    for (const Json& bb : later) {
-        std::string path = bb["path"].get<std::string>();
-        falling = falling || (game.Get(path + ".RigidBody.useGravity") == true &&
-                              game.Get(path + ".RigidBody.velocity")[1].get<float>() < 0);
+    EXPECT_FALSE(flying.empty());
+    // The BBs that reach the dummy's board end there with a puff and a BB that falls.
+    auto found = [&](const char* name) { return game.Ok({{"cmd", "find"}, {"name", name}})["objects"]; };
+    ASSERT_TRUE(StepUntil([&] { return !found("DusenKursun").empty(); }, 60));
+    EXPECT_FALSE(found("Duman").empty());
+    std::string dropped = "@" + found("DusenKursun")[0]["id"].dump();
+    float height = game.Object(dropped)["position"][1].get<float>();
+    game.Step(10);
+    EXPECT_LT(game.Object(dropped)["position"][1].get<float>(), height);
+}
+
+// Right swipes walk the front line from its left end through every neighbour, and the two spots
+// off the line can be reached too: the navigation mesh and the neighbour links hold together.
+TEST_F(Range, SwipesWalkTheFrontLineAndEveryPositionCanBeReached) {
+    Ready();
+    game.Call(kPlayer + ".Karakter.ObjeyeGit", Json::array({"Yerler/KumSol"}));
+    ASSERT_TRUE(ArriveAt("Yerler/KumSol"));
+    for (const char* next : {"KumSag", "BetonSol", "BetonSag", "DuvarSol", "DuvarSag"}) {
+        // While the camera still swings over from the last spot, the lift can land on a position.
+        game.Step(20);
+        Swipe(10);
+        EXPECT_TRUE(ArriveAt(std::string("Yerler/") + next)) << next;
     }
-    EXPECT_TRUE(falling);
+    for (const char* spot : {"Sniper", "Orta"}) {
+        game.Call(kPlayer + ".Karakter.ObjeyeGit", Json::array({std::string("Yerler/") + spot}));
+        EXPECT_TRUE(ArriveAt(std::string("Yerler/") + spot, 900)) << spot;
+    }
+}
+
+// Below 10 BBs the BB counter's red backdrop blinks; the battery counter, still full, stays plain.
+TEST_F(Range, TheBBCounterBlinksWhenBBsRunLow) {
+    Ready();
+    game.SetPref("boncukAdeti", 12);
+    SelectDummy();
+    Press(true);
+    ASSERT_TRUE(StepUntil([&] { return game.Pref("boncukAdeti") < 10; }, 120));
+    Press(false);
+    std::set<float> bb, battery;
+    for (int i = 0; i < 60; ++i) {
+        game.Step(1);
+        bb.insert(game.Get(kUi + "/BoncukSayac.Slider.value").get<float>());
+        battery.insert(game.Get(kUi + "/PilSayac.Slider.value").get<float>());
+    }
+    EXPECT_EQ(bb, (std::set<float>{0, 1}));
+    EXPECT_EQ(battery, std::set<float>{0});
 }
 
 // A tap right after the camera was turned, or after firing, is not a walk order.
@@ -177,9 +220,10 @@ TEST_F(Range, TapsRightAfterADragOrFiringDoNotMove) {
         Ready();
         action();
         game.Step(3);
+        Json before = Position();
         TapObject("Yerler/Orta");
         game.Step(30);
-        EXPECT_EQ(Player("yerim"), kStart);
+        EXPECT_EQ(Position(), before);
         game.Step(10);
         TapObject("Yerler/Orta");
         EXPECT_TRUE(ArriveAt("Yerler/Orta")) << "a tap later on walks";
@@ -215,6 +259,38 @@ TEST_F(Range, OutOfBBsOpensTheBBPanelInTheLanguage) {
         EXPECT_EQ(game.Get(kUi + "/BoncukMenu/ReklamTus/Text.Text.text"), c.advert);
         EXPECT_EQ(game.Get(kUi + "/BoncukMenu/Para/Text.Text.text"), "100");
         EXPECT_EQ(game.Pref("boncukAdeti"), 0);
+    }
+}
+
+// Every dummy can be fired at with a clear line from some position at the gun's height, and the
+// one behind the long wall only from the sniper spot.
+TEST_F(Range, EachDummyIsInSightOfSomePositionTheFarOneOnlyOfTheSniperSpot) {
+    PhysicsWorld* physics = game.GetEngine().GetModule<PhysicsWorld>();
+    ASSERT_TRUE(physics);
+    game.Step(1);
+    Json positions = game.Ok({{"cmd", "find"}, {"tag", "git"}})["objects"];
+    ASSERT_GE(positions.size(), 8u);
+    auto vec = [](const Json& v) { return Vec3{v[0].get<float>(), v[1].get<float>(), v[2].get<float>()}; };
+    for (const char* dummy : {"Manken1", "Manken2", "Manken3", "Manken4", "Manken5"}) {
+        SCOPED_TRACE(dummy);
+        Vec3 eye = vec(game.Object(std::string("Mankenler/") + dummy + "/Dusman")["position"]);
+        std::vector<std::string> seenFrom;
+        for (const Json& position : positions) {
+            std::string path = position["path"].get<std::string>();
+            Vec3 from = vec(game.Object(path)["position"]);
+            from.y = 1.5f;
+            RaycastHit hit;
+            if (physics->Raycast(from, eye - from, hit, PhysicsWorld::kUnlimited,
+                                 LayerTable::kDefaultRaycastMask, TriggerQuery::kIgnore) &&
+                hit.object->Name() == dummy) {
+                seenFrom.push_back(path);
+            }
+        }
+        if (std::string(dummy) == "Manken5") {
+            EXPECT_EQ(seenFrom, std::vector<std::string>{"Yerler/Sniper"});
+        } else {
+            EXPECT_GE(seenFrom.size(), 2u);
+        }
     }
 }
 
