@@ -43,6 +43,7 @@ void SniperAtes::AtesTusu() {
 }
 
 void SniperAtes::Shoot() {
+    RememberRest();
     if (CameraControl* control = cm.Get()) {
         control->animOynat = true;
     }
@@ -87,8 +88,20 @@ void SniperAtes::AnimOynat() {
     if (CameraControl* control = cm.Get()) {
         control->animOynat = false;
     }
-    if (Camera* view = ViewCamera()) {
-        view->GetTransform().SetLocalPosition({0, 0, 0});
+    if (Camera* view = restCamera_.Get(); displayShown_ && view) {
+        view->GetTransform().SetLocalPosition(restPosition_);
+    }
+    displayShown_ = false;
+}
+
+void SniperAtes::RememberRest() {
+    if (displayShown_) {
+        return;  // a shot during the display: the rest is the one before the first
+    }
+    displayShown_ = true;
+    restCamera_ = ViewCamera();
+    if (Camera* view = restCamera_.Get()) {
+        restPosition_ = view->GetTransform().LocalPosition();
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Ref.h"
+#include "platform/math/Vec3.h"
 #include "state/ScriptBase.h"
 
 namespace kestrova {
@@ -32,7 +33,8 @@ public:
     void AtesTusu();
     // Sets the sniper camera's field of view to `zoom` degrees, kept within kMinZoom..kMaxZoom.
     void SetZoom(float zoom);
-    // Ends the shot display (a delayed call).
+    // Ends the shot display (a delayed call): the sniper look resumes and the view camera is put
+    // back where it rested when the display began.
     void AnimOynat();
 
     float range = 10000;
@@ -46,6 +48,13 @@ private:
     void Shoot();
     // The camera the kick acts on: the main camera, else the sniper camera serving as one.
     Camera* ViewCamera() const;
+    void RememberRest();
+
+    // Where the view camera rested before the shot display; the levels place the sniper camera
+    // above its pivot, so returning it to the pivot itself would drop the view.
+    Ref<Camera> restCamera_;
+    Vec3 restPosition_;
+    bool displayShown_ = false;
 };
 
 }  // namespace kestrova

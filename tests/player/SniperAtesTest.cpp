@@ -63,9 +63,11 @@ TEST(SniperAtes, AShotOnASoldierDeals100KicksTheViewAndEndsTheDisplayAfterATenth
     EXPECT_FLOAT_EQ(game.Get("Asker.DusmanCan.dusmanCan").get<float>(), 50);
     game.Step(1);
     EXPECT_EQ(game.Flash(), 1);
+    // Whatever shook the view during the display, it ends with the camera where it rested.
+    game.Set(std::string(kMain) + ".localPosition", Json::array({0.3, 3.2, -6}));
     game.Step(6);
     EXPECT_EQ(game.Get(std::string(kControl) + "animOynat"), false);
-    EXPECT_EQ(game.Object(kMain)["localPosition"], Json::array({0, 0, 0}));
+    EXPECT_EQ(game.Object(kMain)["localPosition"], Json::array({0, 3, -6}));
     game.Step(12);
     EXPECT_EQ(game.Flash(), 0);
 
