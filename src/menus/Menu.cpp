@@ -77,6 +77,11 @@ void Menu::Baslat() {
     Show(menuKamera, true);
     Show(anaMenu, true);
     Show(karakter, true);
+    HideOtherPages();
+}
+
+// Every page and view but the main page, the menu camera and the character.
+void Menu::HideOtherPages() {
     for (const Ref<GameObject>* page : {&baslaMenu, &marketMenu, &karakterMenu, &silahMenu, &silahKamera,
                                         &silahlar, &sonsuzMenu, &genelMenu, &klasikModMenu, &infoMenu}) {
         Show(*page, false);
@@ -161,10 +166,7 @@ void Menu::PageOption(int menuSecenek) {
 void Menu::BackToMain() {
     Show(menuKamera, true);
     Show(anaMenu, true);
-    for (const Ref<GameObject>* page : {&baslaMenu, &marketMenu, &karakterMenu, &silahMenu, &silahKamera,
-                                        &silahlar, &sonsuzMenu, &genelMenu, &klasikModMenu, &infoMenu}) {
-        Show(*page, false);
-    }
+    HideOtherPages();
     Show(karakter, true);
 }
 

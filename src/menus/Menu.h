@@ -105,6 +105,7 @@ private:
     void SceneOption(int menuSecenek);
     void OutfitCategory(bool bas, bool govde, bool bacak, bool mat);
     void BackToMain();
+    void HideOtherPages();
     void Karart();
     void KarakterAcik(bool acik);
     void Call(Component* shop, std::string_view operation);
