@@ -1,10 +1,13 @@
 #include "platform/app/EngineModules.h"
 
 #include <charconv>
+#include <cmath>
+#include <limits>
 
 #include "platform/anim/AnimModule.h"
 #include "platform/app/ControlInterface.h"
 #include "platform/app/InputCommands.h"
+#include "platform/app/NoticeOverlay.h"
 #include "platform/app/RenderCommands.h"
 #include "platform/audio/AudioModule.h"
 #include "platform/core/Engine.h"
@@ -24,6 +27,50 @@ namespace kestrova {
 
 namespace {
 
+constexpr const char* kCannotSaveNotice = "İlerleme kaydedilemiyor\nProgress cannot be saved";
+
+// A number given as "float" must be one: the JSON reader keeps it as a double, and a double beyond a
+// float's range (or not finite) has no float to store.
+bool ReadFloat(const Json& number, float& out) {
+    double value = number.get<double>();
+    if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max()) {
+        return false;
+    }
+    out = static_cast<float>(value);
+    return true;
+}
+
+Json StoreAnswer(bool stored, const std::string& error) {
+    if (stored) {
+        return ControlInterface::Ok();
+    }
+    return ControlInterface::Error("not stored (" + error + "); kept for this run and retried");
+}
+
+Json SetPref(Prefs& prefs, const Json& c) {
+    if (!c.contains("key") || !c["key"].is_string() || c["key"].get_ref<const std::string&>().empty()) {
+        return ControlInterface::Error("\"setpref\" needs a non-empty text \"key\"");
+    }
+    const std::string& key = c["key"].get_ref<const std::string&>();
+    std::string error;
+    if (c.contains("int") && c["int"].is_number_integer()) {
+        bool fits = !c["int"].is_number_unsigned() || c["int"].get<uint64_t>() <= INT32_MAX;
+        int64_t value = fits ? c["int"].get<int64_t>() : 0;
+        if (!fits || value < INT32_MIN || value > INT32_MAX) {
+            return ControlInterface::Error("\"int\" must fit in 32 bits");
+        }
+        return StoreAnswer(prefs.SetInt(key, static_cast<int>(value), &error), error);
+    }
+    if (c.contains("float") && c["float"].is_number()) {
+        float value = 0;
+        if (!ReadFloat(c["float"], value)) {
+            return ControlInterface::Error("\"float\" must be a finite number within the range of a float");
+        }
+        return StoreAnswer(prefs.SetFloat(key, value, &error), error);
+    }
+    return ControlInterface::Error("\"setpref\" needs a whole number \"int\" or a number \"float\"");
+}
+
 void RegisterPrefsCommands(ControlInterface& control, Prefs& prefs) {
     control.Register("pref", [&prefs](const Json& c) {
         if (!c.contains("key") || !c["key"].is_string()) {
@@ -32,25 +79,7 @@ void RegisterPrefsCommands(ControlInterface& control, Prefs& prefs) {
         const std::string& key = c["key"].get_ref<const std::string&>();
         return Json{{"ok", true}, {"key", key}, {"int", prefs.GetInt(key)}, {"float", prefs.GetFloat(key)}};
     });
-    control.Register("setpref", [&prefs](const Json& c) {
-        if (!c.contains("key") || !c["key"].is_string() || c["key"].get_ref<const std::string&>().empty()) {
-            return ControlInterface::Error("\"setpref\" needs a non-empty text \"key\"");
-        }
-        const std::string& key = c["key"].get_ref<const std::string&>();
-        if (c.contains("int") && c["int"].is_number_integer()) {
-            int64_t value = c["int"].get<int64_t>();
-            if (value < INT32_MIN || value > INT32_MAX) {
-                return ControlInterface::Error("\"int\" must fit in 32 bits");
-            }
-            prefs.SetInt(key, static_cast<int>(value));
-            return ControlInterface::Ok();
-        }
-        if (c.contains("float") && c["float"].is_number()) {
-            prefs.SetFloat(key, c["float"].get<float>());
-            return ControlInterface::Ok();
-        }
-        return ControlInterface::Error("\"setpref\" needs a whole number \"int\" or a number \"float\"");
-    });
+    control.Register("setpref", [&prefs](const Json& c) { return SetPref(prefs, c); });
 }
 
 }  // namespace
@@ -79,11 +108,18 @@ bool AddEngineModules(Engine& engine, const HostConfig& config, ControlInterface
     engine.AddModule(std::make_unique<AudioModule>(
         engine, AudioSettings{.openDevice = true, .keepDeviceFed = !config.headless}));
     UiSystem& ui = engine.AddModule(std::make_unique<UiSystem>(engine, input));
-    Renderer& renderer = engine.AddModule(std::make_unique<Renderer>(engine));
+    auto ownedRenderer = std::make_unique<Renderer>(engine);
+    Renderer& renderer = *ownedRenderer;
     renderer.SetOverlay(&ui.DrawList());
+    NoticeOverlay& notices = engine.AddModule(std::make_unique<NoticeOverlay>(engine, ui, renderer, input));
+    engine.AddModule(std::move(ownedRenderer));
+    notices.AddCondition(kCannotSaveNotice, [&prefs] { return prefs.StoreFailing() || prefs.InMemory(); });
     if (control) {
         RegisterInputCommands(*control, input, ui);
         RegisterRenderCommands(*control, renderer);
+        control->Register("notices", [&notices](const Json&) {
+            return Json{{"ok", true}, {"notices", notices.Shown()}};
+        });
     }
     return true;
 }

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -396,10 +397,47 @@ std::vector<PrefEntry> PrefsFile::TakeLoaded() {
     return rows;
 }
 
-bool PrefsFile::Write(std::string_view key, const PrefValue& value) {
+bool PrefsFile::Write(std::string_view key, const PrefValue& value, std::string& error) {
     if (!connection_) {
-        return true;
+        // In memory without even a memory database, the caller's copy is all there is.
+        error = "the file is not open";
+        return InMemory();
     }
+    if (!Upsert(key, value, error)) {
+        return false;
+    }
+    NoteCommit();
+    return true;
+}
+
+bool PrefsFile::WriteAll(const std::vector<PrefEntry>& entries, std::string& error) {
+    if (entries.size() == 1) {
+        return Write(entries.front().key, entries.front().value, error);
+    }
+    if (!connection_) {
+        error = "the file is not open";
+        return InMemory();
+    }
+    sqlite3* db = connection_->db.get();
+    if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        error = sqlite3_errmsg(db);
+        return false;
+    }
+    bool written = std::all_of(entries.begin(), entries.end(),
+                               [&](const PrefEntry& entry) { return Upsert(entry.key, entry.value, error); });
+    if (written && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        error = sqlite3_errmsg(db);
+        written = false;
+    }
+    if (!written) {
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+    }
+    NoteCommit();
+    return true;
+}
+
+bool PrefsFile::Upsert(std::string_view key, const PrefValue& value, std::string& error) {
     sqlite3_stmt* upsert = connection_->upsert.get();
     // An empty view may hold a null pointer, which SQLite would bind as NULL rather than "".
     sqlite3_bind_text(upsert, 1, key.empty() ? "" : key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
@@ -409,31 +447,44 @@ bool PrefsFile::Write(std::string_view key, const PrefValue& value) {
         sqlite3_bind_double(upsert, 2, std::get<float>(value));
     }
     int rc = sqlite3_step(upsert);
-    std::string error = rc == SQLITE_DONE ? std::string() : sqlite3_errmsg(connection_->db.get());
+    if (rc != SQLITE_DONE) {
+        error = sqlite3_errmsg(connection_->db.get());
+    }
     sqlite3_reset(upsert);
-    if (rc == SQLITE_DONE) {
-        if (checkpointer_) {
-            checkpointer_->NoteCommit();
-            if (checkpointer_->TakeFailure()) {
-                log_.Warning("prefs: a checkpoint of " + path_.string() + " failed; the -wal file grows");
-            }
-        }
-        if (writesFailing_) {
-            log_.Warning("prefs: writes to " + Describe() + " work again");
-            writesFailing_ = false;
-        }
-        return true;
-    }
-    if (!writesFailing_) {
-        log_.Error("prefs: cannot write \"" + std::string(key) + "\" to " + Describe() + " (" + error +
-                   "); values written from now on may last only until the game quits");
-        writesFailing_ = true;
-    }
-    return false;
+    sqlite3_clear_bindings(upsert);
+    return rc == SQLITE_DONE;
 }
 
-std::string PrefsFile::Describe() const {
-    return InMemory() ? std::string("memory") : path_.string();
+void PrefsFile::NoteCommit() {
+    if (!checkpointer_) {
+        return;
+    }
+    checkpointer_->NoteCommit();
+    if (checkpointer_->TakeFailure()) {
+        log_.Warning("prefs: a checkpoint of " + path_.string() + " failed; the -wal file grows");
+    }
+}
+
+bool PrefsFile::Reopen(std::string& error) {
+    if (InMemory()) {
+        return true;
+    }
+    // A connection that found the file read-only (or its -shm unusable) stays read-only; only a new
+    // one sees that the file can be written again. Whatever the file holds now is not loaded: the
+    // caller's copy is newer. Nothing is moved aside here, a file that fails its checks is left alone.
+    // The old connection goes first: connections of one process to one file share SQLite's view of
+    // the -shm, and a new one would inherit the read-only one.
+    checkpointer_.reset();
+    connection_.reset();
+    ConnectResult result = Connect(path_, false, log_);
+    if (!result.connection) {
+        error = result.failure.reason;
+        return false;
+    }
+    connection_ = std::move(result.connection);
+    connection_->loaded.clear();
+    StartCheckpointer();
+    return true;
 }
 
 }  // namespace kestrova
