@@ -2,15 +2,19 @@
 
 #include <charconv>
 #include <cmath>
+#include <csignal>
+#include <cstdlib>
 #include <limits>
 
 #include "platform/anim/AnimModule.h"
 #include "platform/app/ControlInterface.h"
+#include "platform/app/CrashReport.h"
 #include "platform/app/InputCommands.h"
 #include "platform/app/NoticeOverlay.h"
 #include "platform/app/RenderCommands.h"
 #include "platform/audio/AudioModule.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
 #include "platform/input/TouchInput.h"
 #include "platform/nav/NavComponents.h"
@@ -28,6 +32,49 @@ namespace kestrova {
 namespace {
 
 constexpr const char* kCannotSaveNotice = "İlerleme kaydedilemiyor\nProgress cannot be saved";
+// Long enough to read both languages; a tap dismisses it sooner.
+constexpr float kCrashNoticeSeconds = 10;
+
+// Reports of earlier runs that died are logged and offered once; they are then kept in crash-reports/.
+void OfferCrashReports(const std::filesystem::path& dataDir, Log& log, NoticeOverlay& notices) {
+    if (dataDir.empty()) {
+        return;
+    }
+    std::vector<std::filesystem::path> reports = CrashReport::TakeEarlierReports(dataDir);
+    for (const std::filesystem::path& report : reports) {
+        log.Warning("the game stopped unexpectedly in an earlier run; its report is kept as " +
+                    report.string());
+    }
+    if (reports.empty()) {
+        return;
+    }
+    const std::string name = std::string(CrashReport::kFolderName) + "/" + reports.back().filename().string();
+    notices.ShowFor("Oyun geçen sefer beklenmedik biçimde kapandı. Rapor: " + name +
+                        "\nThe game closed unexpectedly last time. Report: " + name,
+                    kCrashNoticeSeconds);
+}
+
+// Only for tests of the crash report: a run started with KESTROVA_CRASH_TEST=1 can be told to die.
+void RegisterCrashCommand(ControlInterface& control) {
+    const char* wanted = std::getenv("KESTROVA_CRASH_TEST");
+    if (!wanted || std::string_view(wanted) != "1") {
+        return;
+    }
+    control.Register("crash", [](const Json& c) {
+        const std::string name = c.value("signal", std::string("SIGSEGV"));
+        const std::pair<const char*, int> signals[] = {{"SIGSEGV", SIGSEGV},
+                                                       {"SIGABRT", SIGABRT},
+                                                       {"SIGFPE", SIGFPE},
+                                                       {"SIGBUS", SIGBUS},
+                                                       {"SIGILL", SIGILL}};
+        for (const auto& [signalName, number] : signals) {
+            if (name == signalName) {
+                std::raise(number);
+            }
+        }
+        return ControlInterface::Error("\"crash\" knows SIGSEGV, SIGABRT, SIGFPE, SIGBUS and SIGILL");
+    });
+}
 
 // A number given as "float" must be one: the JSON reader keeps it as a double, and a double beyond a
 // float's range (or not finite) has no float to store.
@@ -114,7 +161,9 @@ bool AddEngineModules(Engine& engine, const HostConfig& config, ControlInterface
     NoticeOverlay& notices = engine.AddModule(std::make_unique<NoticeOverlay>(engine, ui, renderer, input));
     engine.AddModule(std::move(ownedRenderer));
     notices.AddCondition(kCannotSaveNotice, [&prefs] { return prefs.StoreFailing() || prefs.InMemory(); });
+    OfferCrashReports(dataDir, engine.GetLog(), notices);
     if (control) {
+        RegisterCrashCommand(*control);
         RegisterInputCommands(*control, input, ui);
         RegisterRenderCommands(*control, renderer);
         control->Register("notices", [&notices](const Json&) {
