@@ -52,11 +52,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             std::abort();  // a key holds one type
         }
     }
-    if (!prefs->SetInt("para", 100) || prefs->GetInt("para") != 100) {
+    // A file can be readable and yet refuse writes (its header may ask for a newer SQLite to write
+    // it): the write then says so, and the value still reads back for the run.
+    bool stored = prefs->SetInt("para", 100);
+    if (prefs->GetInt("para") != 100 || stored == prefs->StoreFailing()) {
         std::abort();
     }
     prefs.reset();
-    if (Prefs::Open(dir, log)->GetInt("para") != 100) {
+    if (stored && Prefs::Open(dir, log)->GetInt("para") != 100) {
         std::abort();
     }
     return 0;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <fstream>
 #include <string>
 
 #include "platform/prefs/Prefs.h"
@@ -72,6 +73,22 @@ void RemoveShmFolder(const fs::path& store) {
     ASSERT_TRUE(fs::remove(store / "prefs.sqlite-shm"));
 }
 
+// Byte 18 of the header is the file format version needed to write; SQLite reads a file that asks for
+// a newer one, but never writes it. (Found by fuzzing the file.)
+void SetWriteVersion(const fs::path& store, char version) {
+    std::fstream file(store / "prefs.sqlite", std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(18);
+    file.put(version);
+}
+
+void AskForANewerWriter(const fs::path& store) {
+    SetWriteVersion(store, static_cast<char>(0xb5));
+}
+
+void AskForThisWriter(const fs::path& store) {
+    SetWriteVersion(store, 2);
+}
+
 void MountTinyFilesystem(const fs::path& store) {
     fs::create_directories(store);
     ASSERT_EQ(mount("tmpfs", store.c_str(), "tmpfs", 0, "size=1m"), 0);
@@ -93,6 +110,7 @@ void FreeDisk(const fs::path& store) {
 const FailureCase kFailures[] = {
     {"ReadOnlyFile", false, nullptr, true, MakeFileReadOnly, MakeFileWritable},
     {"FolderInPlaceOfShm", false, nullptr, true, FolderInPlaceOfShm, RemoveShmFolder},
+    {"FileFormatTooNewToWrite", false, nullptr, true, AskForANewerWriter, AskForThisWriter},
     {"DiskFull", true, MountTinyFilesystem, false, FillDisk, FreeDisk},
 };
 
