@@ -337,11 +337,13 @@ PrefsFile::PrefsFile(std::unique_ptr<Connection> connection, fs::path path, Log&
 
 PrefsFile::~PrefsFile() = default;
 
-void PrefsFile::StartCheckpointer() {
+void PrefsFile::StartCheckpointer(bool warn) {
     checkpointer_ = PrefsCheckpointer::Start(path_);
     if (!checkpointer_) {
-        log_.Warning("prefs: no checkpoint thread for " + path_.string() +
-                     "; some writes will wait for the disk");
+        if (warn) {
+            log_.Warning("prefs: no checkpoint thread for " + path_.string() +
+                         "; some writes will wait for the disk");
+        }
         return;
     }
     const std::string sql = "PRAGMA wal_autocheckpoint = " + std::to_string(kBackstopCheckpointPages);
@@ -378,7 +380,7 @@ std::unique_ptr<PrefsFile> PrefsFile::Open(const fs::path& dataDir, Log& log) {
         return OpenInMemory(log, "cannot use " + path.string() + " (" + result.failure.reason + ")");
     }
     auto file = std::unique_ptr<PrefsFile>(new PrefsFile(std::move(result.connection), path, log));
-    file->StartCheckpointer();
+    file->StartCheckpointer(true);
     return file;
 }
 
@@ -483,7 +485,8 @@ bool PrefsFile::Reopen(std::string& error) {
     }
     connection_ = std::move(result.connection);
     connection_->loaded.clear();
-    StartCheckpointer();
+    // Said once at the first open; a retry every second must not repeat it.
+    StartCheckpointer(false);
     return true;
 }
 

@@ -59,7 +59,7 @@ public:
 
 private:
     PrefsFile(std::unique_ptr<Connection> connection, std::filesystem::path path, Log& log);
-    void StartCheckpointer();
+    void StartCheckpointer(bool warn);
     bool Upsert(std::string_view key, const PrefValue& value, std::string& error);
     void NoteCommit();
     static std::unique_ptr<PrefsFile> OpenInMemory(Log& log, const std::string& why);

@@ -6,6 +6,8 @@
 
 #include "platform/app/ControlInterface.h"
 #include "platform/app/HeadlessHost.h"
+#include "platform/app/NoticeOverlay.h"
+#include "platform/core/Engine.h"
 
 using namespace kestrova;
 
@@ -88,6 +90,22 @@ TEST_F(EngineModules, UnsavedProgressIsAnsweredAsAnErrorAndShownUntilItIsStored)
     host.reset();
     auto again = StartHost();
     EXPECT_EQ(Ask(*again, {{"cmd", "pref"}, {"key", "para"}})["int"], 90);
+}
+
+// A timed notice (the crash report's) goes after its seconds of real time, or at the next tap.
+TEST_F(EngineModules, TimedNoticesGoAfterTheirTimeOrAtATap) {
+    auto host = StartHost();
+    NoticeOverlay* notices = host->GetEngine().GetModule<NoticeOverlay>();
+    ASSERT_NE(notices, nullptr);
+    notices->ShowFor("bir\none", 1);
+    Ask(*host, {{"cmd", "step"}, {"frames", 50}});
+    EXPECT_EQ(Ask(*host, {{"cmd", "notices"}})["notices"], Json::array({"bir\none"}));
+    Ask(*host, {{"cmd", "step"}, {"frames", 11}});
+    EXPECT_EQ(Ask(*host, {{"cmd", "notices"}})["notices"], Json::array());
+    notices->ShowFor("iki\ntwo", 100);
+    Ask(*host, {{"cmd", "step"}, {"frames", 5}});
+    EXPECT_EQ(Ask(*host, {{"cmd", "tap"}, {"x", 10}, {"y", 10}})["ok"], true);
+    EXPECT_EQ(Ask(*host, {{"cmd", "notices"}})["notices"], Json::array());
 }
 
 }  // namespace

@@ -151,6 +151,7 @@ TEST_P(PrefsWriteFailure, KeepsValuesInMemoryAndStoresThemWhenTheFileWorksAgain)
     if (!c.brokenAtOpen) {
         ASSERT_NO_FATAL_FAILURE(c.breakStore(Store()));
     }
+    const size_t linesBefore = log.Pending().size();
     int refused = 0;
     std::string firstError;
     for (int i = 0; i < kWrites; ++i) {
@@ -165,6 +166,12 @@ TEST_P(PrefsWriteFailure, KeepsValuesInMemoryAndStoresThemWhenTheFileWorksAgain)
     EXPECT_TRUE(prefs->StoreFailing());
     EXPECT_EQ(CountLines(log, "error: ", "cannot store"), 1) << firstError;
     EXPECT_EQ(prefs->GetInt("anahtar" + std::to_string(kWrites - 1)), kWrites - 1) << "kept in memory";
+
+    // Retries that keep failing stay quiet: the episode has one line until it ends.
+    for (int frame = 0; frame < 150; ++frame) {
+        prefs->AfterUpdate();
+    }
+    EXPECT_EQ(log.Pending().size(), linesBefore + 1) << log.Pending().back();
 
     ASSERT_NO_FATAL_FAILURE(c.mendStore(Store()));
     // The periodic retry alone, with no further write.
