@@ -5,6 +5,7 @@
 // second), so the renderer's caches take part, and drawn frames are counted apart.
 //
 //   soak_showroom [--seconds N] [--sample S] [--fps F] [--render-every K]
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -51,6 +52,11 @@ bool Parse(int argc, char** argv, Options& options) {
         }
     }
     return argc % 2 == 1;
+}
+
+// Bytes the program holds through malloc: unlike RSS, it does not include the allocator's own slack.
+double HeapMiB() {
+    return static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0);
 }
 
 double ResidentMiB() {
@@ -104,14 +110,20 @@ int main(int argc, char** argv) {
     const auto framesPerSample = static_cast<long>(options.sample * options.fps + 0.5);
     const auto samples = static_cast<long>(options.seconds / options.sample + 0.5);
 
-    const double startRss = ResidentMiB();
-    double peakRss = startRss;
+    // The soak's own record of every frame is written through once before the start, so its pages are
+    // resident from the first sample on and the RSS column shows only the game's growth.
     Window all;
     Window allDrawn;
-    all.frameMs.reserve(static_cast<size_t>(framesPerSample * samples));
-    std::printf("%8s %8s %10s %10s %10s %12s %12s\n", "game s", "RSS MiB", "mean ms", "p99 ms", "max ms",
-                "drawn mean", "drawn max");
-    std::printf("%8.0f %8.1f\n", 0.0, startRss);
+    all.frameMs.assign(static_cast<size_t>(framesPerSample * samples), 0.0);
+    all.frameMs.clear();
+    allDrawn.frameMs.assign(all.frameMs.capacity(), 0.0);
+    allDrawn.frameMs.clear();
+    const double startRss = ResidentMiB();
+    double peakRss = startRss;
+    const double startHeap = HeapMiB();
+    std::printf("%8s %8s %9s %10s %10s %10s %12s %12s\n", "game s", "RSS MiB", "heap MiB", "mean ms",
+                "p99 ms", "max ms", "drawn mean", "drawn max");
+    std::printf("%8.0f %8.1f %9.2f\n", 0.0, startRss, startHeap);
     long frame = 0;
     for (long s = 1; s <= samples; ++s) {
         Window window;
@@ -127,13 +139,15 @@ int main(int argc, char** argv) {
         }
         double rss = ResidentMiB();
         peakRss = std::max(peakRss, rss);
-        std::printf("%8.0f %8.1f %10.4f %10.4f %10.4f %12.3f %12.3f\n", engine.GetTime().GameTime(), rss,
-                    window.Mean(), window.Percentile(0.99), window.Max(), drawn.Mean(), drawn.Max());
+        std::printf("%8.0f %8.1f %9.2f %10.4f %10.4f %10.4f %12.3f %12.3f\n", engine.GetTime().GameTime(),
+                    rss, HeapMiB(), window.Mean(), window.Percentile(0.99), window.Max(), drawn.Mean(),
+                    drawn.Max());
         std::fflush(stdout);
         all.frameMs.insert(all.frameMs.end(), window.frameMs.begin(), window.frameMs.end());
         allDrawn.frameMs.insert(allDrawn.frameMs.end(), drawn.frameMs.begin(), drawn.frameMs.end());
     }
-    std::printf("\nRSS MiB: start %.1f, peak %.1f, end %.1f\n", startRss, peakRss, ResidentMiB());
+    std::printf("\nRSS MiB: start %.1f, peak %.1f, end %.1f; heap MiB: start %.2f, end %.2f\n", startRss,
+                peakRss, ResidentMiB(), startHeap, HeapMiB());
     std::printf("frame ms over %zu frames: mean %.4f, p99 %.4f, max %.4f\n", all.frameMs.size(), all.Mean(),
                 all.Percentile(0.99), all.Max());
     std::printf("drawn frame ms over %zu frames: mean %.3f, p99 %.3f, max %.3f\n", allDrawn.frameMs.size(),
