@@ -1,5 +1,6 @@
 #include "GameComponents.h"
 
+#include "enemies/EnemiesComponents.h"
 #include "platform/core/Engine.h"
 #include "player/PlayerComponents.h"
 #include "state/StateComponents.h"
@@ -8,7 +9,8 @@ namespace kestrova {
 
 bool RegisterGameComponents(Engine& engine, std::string& error) {
     TypeRegistry& types = engine.Types();
-    return RegisterStateComponents(types, error) && RegisterPlayerComponents(types, error);
+    return RegisterStateComponents(types, error) && RegisterPlayerComponents(types, error) &&
+           RegisterEnemiesComponents(types, error);
 }
 
 }  // namespace kestrova

@@ -6,20 +6,6 @@
 
 namespace kestrova {
 
-void ScriptBase::CallMethodWithDelay(std::function<void()> action, float delay) {
-    if (!action) {
-        return;
-    }
-    Ref<Component> self(this);
-    GetEngine().GetScheduler().Schedule(
-        [self, action = std::move(action)] {
-            if (self) {
-                action();
-            }
-        },
-        delay);
-}
-
 GameObject& ScriptBase::Instantiate(const GameObject& original, Vec3 position, Quat rotation) {
     return GetEngine().Instantiate(original, position, rotation);
 }

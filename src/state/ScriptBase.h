@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <string_view>
 
 #include "platform/core/Component.h"
@@ -10,15 +9,12 @@
 
 namespace kestrova {
 
-// Base of the game's larger components: a one-shot call after a delay in game time, and the
-// family of operations that copy a template into the scene and place it.
+// Base of the game's larger components: the family of operations that copy a template into the
+// scene and place it. Delayed calls (CallMethodWithDelay, CancelDelayedCall) come from Component:
+// one runs once after a delay in game time, never inside the call that scheduled it, outlives the
+// scene, and does nothing once its component is gone.
 class ScriptBase : public Component {
 public:
-    // Runs `action` once, `delay` seconds of game time from now, in the delayed-call pass of a later
-    // (or, for a delay of 0, the same) frame; never inside this call. Pending calls outlive the
-    // scene; one whose component is gone by then does nothing. A null action is ignored.
-    void CallMethodWithDelay(std::function<void()> action, float delay);
-
     // A copy at a world position and rotation, with no parent.
     GameObject& Instantiate(const GameObject& original, Vec3 position, Quat rotation);
     // A copy with the template's own placement, with no parent.

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/anim/AnimModule.h"
+#include "platform/core/CallByName.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/LiveSceneContext.h"
@@ -390,32 +391,18 @@ void Animator::CallEvent(const AnimEvent& event) {
         targets.emplace_back(c.get());
     }
     bool found = false;
+    LiveSceneContext ctx(GetEngine());
     for (const Ref<Component>& ref : targets) {
         Component* target = ref.Get();
-        if (!target || !target->IsActiveAndEnabled()) {
-            continue;
-        }
-        Reflector r = Reflector::Of(*target);
-        const Reflector::MethodEntry* method = r.FindMethod(event.function);
-        if (!method) {
+        if (!target || !target->IsActiveAndEnabled() || OperationArity(*target, event.function) < 0) {
             continue;
         }
         found = true;
-        std::string where = "animation event " + event.function + " on " + std::string(target->TypeName()) +
-                            " of \"" + Owner().Name() + "\"";
-        Json args = Json::array();
-        if (method->arity == 1 && !event.argument.is_null()) {
-            args.push_back(event.argument);
-        }
-        LiveSceneContext ctx(GetEngine());
-        CallResult result;
         std::string error;
-        if (!method->invoke(*target, args, ctx, result, error)) {
+        if (!CallEventByName(*target, event.function, event.argument, ctx, error)) {
+            std::string where = "animation event " + event.function + " on " +
+                                std::string(target->TypeName()) + " of \"" + Owner().Name() + "\"";
             WarnOnce(where, where + ": " + error);
-        } else if (result.routine.Valid()) {
-            Time& time = GetEngine().GetTime();
-            GetEngine().Routines().Start(*target, std::move(result.routine), time.GameTime(),
-                                         time.FrameCount());
         }
     }
     if (!found) {

@@ -2,6 +2,7 @@
 
 #include "platform/app/ControlPath.h"
 #include "platform/core/Engine.h"
+#include "platform/core/JsonLimits.h"
 #include "platform/core/ObjectPath.h"
 #include "platform/core/Reflector.h"
 #include "platform/core/Scene.h"
@@ -31,7 +32,54 @@ Json ObjectList(const std::vector<GameObject*>& objects) {
     return list;
 }
 
+// Shown objects of the live scenes that pass `keep`, in scene order.
+template <class Keep>
+std::vector<GameObject*> ShownObjects(Engine& engine, Keep keep) {
+    std::vector<GameObject*> found;
+    for (Scene* scene : engine.Scenes().LiveScenes()) {
+        for (auto& object : scene->Objects()) {
+            if (object->ActiveInHierarchy() && keep(*object)) {
+                found.push_back(object.get());
+            }
+        }
+    }
+    return found;
+}
+
 }  // namespace
+
+Json ControlInterface::Find(const Json& c) {
+    const char* const keys[] = {"tag", "name", "component"};
+    const char* key = nullptr;
+    for (const char* k : keys) {
+        if (!c.contains(k)) {
+            continue;
+        }
+        if (key) {
+            return Error("\"find\" takes one of \"tag\", \"name\" or \"component\", not several");
+        }
+        if (!c[k].is_string()) {
+            return Error("\"" + std::string(k) + "\" must be a text");
+        }
+        key = k;
+    }
+    if (!key) {
+        return Error("\"find\" needs a text \"tag\", \"name\" or \"component\"");
+    }
+    const std::string& wanted = c[key].get_ref<const std::string&>();
+    std::vector<GameObject*> found;
+    if (key == std::string_view("tag")) {
+        found = engine_.FindAllWithTag(wanted);
+    } else if (key == std::string_view("name")) {
+        found = ShownObjects(engine_, [&](const GameObject& o) { return o.Name() == wanted; });
+    } else {
+        if (!engine_.Types().Find(wanted)) {
+            return Error("\"" + wanted + "\" is not a component type");
+        }
+        found = ShownObjects(engine_, [&](const GameObject& o) { return o.GetComponent(wanted) != nullptr; });
+    }
+    return Json{{"ok", true}, {"objects", ObjectList(found)}};
+}
 
 ControlInterface::ControlInterface(Engine& engine, std::function<void()> stepFrame)
     : engine_(engine), stepFrame_(std::move(stepFrame)) {
@@ -43,6 +91,11 @@ void ControlInterface::Register(std::string name, Handler handler) {
 }
 
 std::string ControlInterface::HandleLine(std::string_view line) {
+    // Refused before parsing: a tree this deep would overflow the stack when copied.
+    if (NestsDeeperThan(line, kMaxJsonDepth)) {
+        return Error("a command nests arrays and objects deeper than " + std::to_string(kMaxJsonDepth))
+            .dump();
+    }
     Json command = Json::parse(line, nullptr, false);
     if (command.is_discarded()) {
         return Error("bad JSON").dump();
@@ -70,11 +123,11 @@ Json ControlInterface::Handle(const Json& command) {
 
 void ControlInterface::RegisterCoreCommands() {
     Register("step", [this](const Json& c) {
-        Json frames = c.value("frames", Json(1));
-        if (!frames.is_number_integer() || frames.get<int64_t>() < 0 || frames.get<int64_t>() > 1000000) {
+        int64_t frames = 1;
+        if (c.contains("frames") && (!WholeNumber(c["frames"], frames) || frames < 0 || frames > 1000000)) {
             return Error("\"frames\" must be a whole number from 0 to 1000000");
         }
-        for (int64_t i = 0; i < frames.get<int64_t>() && !quit_; ++i) {
+        for (int64_t i = 0; i < frames && !quit_; ++i) {
             StepFrame();
         }
         return Json{{"ok", true},
@@ -98,30 +151,16 @@ void ControlInterface::RegisterCoreCommands() {
         if (!c.contains("path") || !c["path"].is_string()) {
             return Error("\"path\" must be a text");
         }
-        Json args = c.value("args", Json::array());
-        if (!args.is_array()) {
+        // Passed on by reference: the arguments are never copied.
+        if (!c.contains("args")) {
+            return ControlPath(engine_).Call(c["path"].get<std::string>(), Json::array());
+        }
+        if (!c["args"].is_array()) {
             return Error("\"args\" must be an array");
         }
-        return ControlPath(engine_).Call(c["path"].get<std::string>(), args);
+        return ControlPath(engine_).Call(c["path"].get<std::string>(), c["args"]);
     });
-    Register("find", [this](const Json& c) {
-        if (c.contains("tag") && c["tag"].is_string()) {
-            return Json{{"ok", true},
-                        {"objects", ObjectList(engine_.FindAllWithTag(c["tag"].get<std::string>()))}};
-        }
-        if (c.contains("name") && c["name"].is_string()) {
-            std::vector<GameObject*> found;
-            for (Scene* scene : engine_.Scenes().LiveScenes()) {
-                for (auto& object : scene->Objects()) {
-                    if (object->ActiveInHierarchy() && object->Name() == c["name"].get<std::string>()) {
-                        found.push_back(object.get());
-                    }
-                }
-            }
-            return Json{{"ok", true}, {"objects", ObjectList(found)}};
-        }
-        return Error("\"find\" needs a text \"tag\" or \"name\"");
-    });
+    Register("find", [this](const Json& c) { return Find(c); });
     Register("log", [this](const Json&) {
         return Json{{"ok", true}, {"lines", engine_.GetLog().TakeLines()}};
     });

@@ -39,6 +39,8 @@ public:
 
 private:
     void RegisterCoreCommands();
+    // Shown objects by "tag", "name" or "component" (exactly one of them, a text).
+    Json Find(const Json& command);
 
     Engine& engine_;
     std::function<void()> stepFrame_;

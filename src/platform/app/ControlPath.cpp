@@ -2,8 +2,10 @@
 
 #include "platform/app/ControlInterface.h"
 
+#include "platform/core/CallByName.h"
 #include "platform/core/Engine.h"
 #include "platform/core/LiveSceneContext.h"
+#include "platform/core/NoLookupContext.h"
 #include "platform/core/ObjectPath.h"
 #include "platform/core/Reflector.h"
 #include "platform/core/Scene.h"
@@ -14,118 +16,130 @@ namespace kestrova {
 
 namespace {
 
-const char* const kObjectProperties[] = {
-    "name",     "tag",         "layer",         "active",           "activeInHierarchy",
-    "position", "eulerAngles", "localPosition", "localEulerAngles", "localScale"};
-
-bool IsObjectProperty(std::string_view name) {
-    for (const char* p : kObjectProperties) {
-        if (name == p) {
-            return true;
-        }
-    }
-    return false;
-}
-
 Json Vector(Vec3 v) {
     return Json::array({v.x, v.y, v.z});
 }
 
+template <void (GameObject::*Setter)(std::string)>
+bool WriteText(GameObject& object, const Json& value, std::string& error) {
+    if (!value.is_string()) {
+        error = "expected a text";
+        return false;
+    }
+    (object.*Setter)(value.get<std::string>());
+    return true;
+}
+
+bool ReadVector(Vec3& out, const Json& value, std::string& error) {
+    NoLookupContext none("a vector");
+    return FieldTraits<Vec3>::Read(out, value, none, error);
+}
+
+template <void (Transform::*Setter)(Vec3)>
+bool WriteTransform(GameObject& object, const Json& value, std::string& error) {
+    Vec3 v;
+    if (!ReadVector(v, value, error)) {
+        return false;
+    }
+    (object.GetTransform().*Setter)(v);
+    return true;
+}
+
+bool WriteLayer(GameObject& object, const Json& value, std::string& error) {
+    int layer = -1;
+    if (value.is_string()) {
+        layer = object.GetEngine().Layers().IndexOf(value.get<std::string>());
+    } else {
+        NoLookupContext none("a layer");
+        std::string ignored;
+        FieldTraits<int>::Read(layer, value, none, ignored);
+    }
+    if (layer < 0 || layer >= LayerTable::kCount) {
+        error = "expected a layer number 0 to 31 or a layer name";
+        return false;
+    }
+    object.SetLayer(layer);
+    return true;
+}
+
+// One object property of control paths: how `get` reads it and how `set` writes it (no writer:
+// read-only, refused with `readOnly`).
+struct ObjectProperty {
+    std::string_view name;
+    Json (*read)(const GameObject& object);
+    bool (*write)(GameObject& object, const Json& value, std::string& error);
+    const char* readOnly;
+};
+
+const ObjectProperty kObjectProperties[] = {
+    {"name", [](const GameObject& o) -> Json { return o.Name(); }, WriteText<&GameObject::SetName>, nullptr},
+    {"tag", [](const GameObject& o) -> Json { return o.Tag(); }, WriteText<&GameObject::SetTag>, nullptr},
+    {"layer", [](const GameObject& o) -> Json { return o.Layer(); }, WriteLayer, nullptr},
+    {"active", [](const GameObject& o) -> Json { return o.ActiveSelf(); },
+     [](GameObject& o, const Json& v, std::string& error) {
+         if (!v.is_boolean()) {
+             error = "expected true or false";
+             return false;
+         }
+         o.SetActive(v.get<bool>());
+         return true;
+     },
+     nullptr},
+    {"activeInHierarchy", [](const GameObject& o) -> Json { return o.ActiveInHierarchy(); }, nullptr,
+     "read-only: it follows the object's own flag and its parents'; set \"active\" instead"},
+    {"position", [](const GameObject& o) { return Vector(o.GetTransform().Position()); },
+     WriteTransform<&Transform::SetPosition>, nullptr},
+    {"eulerAngles", [](const GameObject& o) { return Vector(o.GetTransform().EulerAngles()); },
+     WriteTransform<&Transform::SetEulerAngles>, nullptr},
+    {"localPosition", [](const GameObject& o) { return Vector(o.GetTransform().LocalPosition()); },
+     WriteTransform<&Transform::SetLocalPosition>, nullptr},
+    {"localEulerAngles", [](const GameObject& o) { return Vector(o.GetTransform().LocalEulerAngles()); },
+     WriteTransform<&Transform::SetLocalEulerAngles>, nullptr},
+    {"localScale", [](const GameObject& o) { return Vector(o.GetTransform().LocalScale()); },
+     WriteTransform<&Transform::SetLocalScale>, nullptr},
+};
+
+const ObjectProperty* FindProperty(std::string_view name) {
+    for (const ObjectProperty& p : kObjectProperties) {
+        if (p.name == name) {
+            return &p;
+        }
+    }
+    return nullptr;
+}
+
 Json DescribeObject(const GameObject& object) {
-    const Transform& t = object.GetTransform();
+    Json answer{{"ok", true}, {"path", ObjectPath::Of(object)}, {"id", object.Id()}};
+    for (const ObjectProperty& p : kObjectProperties) {
+        answer[std::string(p.name)] = p.read(object);
+    }
     Json components = Json::array();
     for (auto& c : object.Components()) {
         components.push_back(std::string(c->TypeName()));
     }
-    return Json{{"ok", true},
-                {"path", ObjectPath::Of(object)},
-                {"id", object.Id()},
-                {"name", object.Name()},
-                {"tag", object.Tag()},
-                {"layer", object.Layer()},
-                {"active", object.ActiveSelf()},
-                {"activeInHierarchy", object.ActiveInHierarchy()},
-                {"position", Vector(t.Position())},
-                {"eulerAngles", Vector(t.EulerAngles())},
-                {"localScale", Vector(t.LocalScale())},
-                {"components", components}};
-}
-
-Json ReadProperty(const GameObject& object, std::string_view name) {
-    const Transform& t = object.GetTransform();
-    if (name == "name")
-        return object.Name();
-    if (name == "tag")
-        return object.Tag();
-    if (name == "layer")
-        return object.Layer();
-    if (name == "active")
-        return object.ActiveSelf();
-    if (name == "position")
-        return Vector(t.Position());
-    if (name == "eulerAngles")
-        return Vector(t.EulerAngles());
-    if (name == "localPosition")
-        return Vector(t.LocalPosition());
-    if (name == "localEulerAngles")
-        return Vector(t.LocalEulerAngles());
-    return Vector(t.LocalScale());
-}
-
-std::string WriteProperty(GameObject& object, std::string_view name, const Json& value, ReflectContext& ctx) {
-    std::string error;
-    if (name == "name" || name == "tag") {
-        std::string text;
-        if (!FieldTraits<std::string>::Read(text, value, ctx, error)) {
-            return error;
-        }
-        name == "name" ? object.SetName(text) : object.SetTag(text);
-        return "";
-    }
-    if (name == "layer") {
-        int layer = 0;
-        if (!FieldTraits<int>::Read(layer, value, ctx, error) || layer < 0 || layer >= LayerTable::kCount) {
-            return error.empty() ? "a layer is 0 to 31" : error;
-        }
-        object.SetLayer(layer);
-        return "";
-    }
-    if (name == "activeInHierarchy") {
-        return "it follows the object's own flag and its parents'; set \"active\" instead";
-    }
-    if (name == "active") {
-        bool active = false;
-        if (!FieldTraits<bool>::Read(active, value, ctx, error)) {
-            return error;
-        }
-        object.SetActive(active);
-        return "";
-    }
-    Vec3 v;
-    if (!FieldTraits<Vec3>::Read(v, value, ctx, error)) {
-        return error;
-    }
-    Transform& t = object.GetTransform();
-    if (name == "position")
-        t.SetPosition(v);
-    if (name == "eulerAngles")
-        t.SetEulerAngles(v);
-    if (name == "localPosition")
-        t.SetLocalPosition(v);
-    if (name == "localEulerAngles")
-        t.SetLocalEulerAngles(v);
-    if (name == "localScale")
-        t.SetLocalScale(v);
-    return "";
+    answer["components"] = std::move(components);
+    return answer;
 }
 
 }  // namespace
 
 bool ControlPath::Split(std::string_view path, Target& out, std::string& error) {
+    if (path.size() > kMaxPathLength) {
+        error = "a path is at most " + std::to_string(kMaxPathLength) + " characters";
+        return false;
+    }
     std::vector<const Scene*> scenes{&engine_.Scenes().Active(), &engine_.Scenes().Persistent()};
-    // Object names may contain dots: try every split, leftmost first, and take the first one whose
-    // object exists and whose next part names a component or a property of it.
-    for (size_t dot = path.find('.'); dot != std::string_view::npos; dot = path.find('.', dot + 1)) {
+    // Object names may contain dots, but what follows the object ("Component", "Component.member"
+    // or "property") holds at most one. So the object ends at the second-last or the last dot, or
+    // is the whole path: three lookups, tried leftmost first, whatever the number of dots.
+    size_t last = path.rfind('.');
+    size_t secondLast =
+        last == std::string_view::npos || last == 0 ? std::string_view::npos : path.rfind('.', last - 1);
+    std::string firstMiss;
+    for (size_t dot : {secondLast, last}) {
+        if (dot == std::string_view::npos) {
+            continue;
+        }
         std::string ignored;
         GameObject* object = ObjectPath::Resolve(scenes, path.substr(0, dot), ignored);
         if (!object) {
@@ -139,15 +153,19 @@ bool ControlPath::Split(std::string_view path, Target& out, std::string& error) 
                    next == std::string_view::npos ? "" : std::string(rest.substr(next + 1))};
             return true;
         }
-        if (next == std::string_view::npos && IsObjectProperty(first)) {
+        if (next == std::string_view::npos && FindProperty(first)) {
             out = {object, nullptr, std::string(first)};
             return true;
         }
-        error = "object \"" + std::string(path.substr(0, dot)) + "\" has no component or property \"" +
-                std::string(first) + "\"";
-        return false;
+        if (firstMiss.empty()) {
+            firstMiss = "object \"" + std::string(path.substr(0, dot)) +
+                        "\" has no component or property \"" + std::string(first) + "\"";
+        }
     }
     out.object = ObjectPath::Resolve(scenes, path, error);
+    if (!out.object && !firstMiss.empty()) {
+        error = firstMiss;
+    }
     return out.object != nullptr;
 }
 
@@ -162,7 +180,7 @@ Json ControlPath::Get(std::string_view path) {
         if (target.member.empty()) {
             return DescribeObject(*target.object);
         }
-        return Json{{"ok", true}, {"value", ReadProperty(*target.object, target.member)}};
+        return Json{{"ok", true}, {"value", FindProperty(target.member)->read(*target.object)}};
     }
     if (target.member == "enabled") {
         return Json{{"ok", true}, {"value", target.component->Enabled()}};
@@ -194,11 +212,17 @@ Json ControlPath::Set(std::string_view path, const Json& value) {
         return ControlInterface::Error(
             "\"set\" needs a field: \"Object.Component.field\" or \"Object.property\"");
     }
-    LiveSceneContext ctx(engine_);
     if (!target.component) {
-        error = WriteProperty(*target.object, target.member, value, ctx);
-        return error.empty() ? Json{{"ok", true}} : ControlInterface::Error(target.member + ": " + error);
+        const ObjectProperty* property = FindProperty(target.member);
+        if (!property->write) {
+            return ControlInterface::Error(target.member + ": " + property->readOnly);
+        }
+        if (!property->write(*target.object, value, error)) {
+            return ControlInterface::Error(target.member + ": " + error);
+        }
+        return Json{{"ok", true}};
     }
+    LiveSceneContext ctx(engine_);
     if (target.member == "enabled") {
         if (!value.is_boolean()) {
             return ControlInterface::Error("enabled: expected true or false");
@@ -228,22 +252,16 @@ Json ControlPath::Call(std::string_view path, const Json& args) {
     if (!target.component || target.member.empty()) {
         return ControlInterface::Error("\"call\" needs \"Object.Component.Operation\"");
     }
-    Reflector r = Reflector::Of(*target.component);
-    const Reflector::MethodEntry* method = r.FindMethod(target.member);
-    if (!method) {
-        return ControlInterface::Error("component \"" + std::string(target.component->TypeName()) +
-                                       "\" has no operation \"" + target.member + "\"");
-    }
     LiveSceneContext ctx(engine_);
-    CallResult result;
-    if (!method->invoke(*target.component, args, ctx, result, error)) {
-        return ControlInterface::Error(target.member + ": " + error);
+    CallOutcome out;
+    if (!CallByName(*target.component, target.member, args, ctx, out, error)) {
+        return ControlInterface::Error(error);
     }
     Json answer{{"ok", true}};
-    if (result.routine.Valid()) {
-        answer["routine"] = target.component->StartRoutine(std::move(result.routine));
-    } else if (!result.value.is_null()) {
-        answer["value"] = result.value;
+    if (out.routine != 0) {
+        answer["routine"] = out.routine;
+    } else if (!out.value.is_null()) {
+        answer["value"] = std::move(out.value);
     }
     return answer;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,9 @@ class GameObject;
 // Objects are looked up in the current scene, then among the kept objects, hidden ones included.
 class ControlPath {
 public:
+    // Longer paths are refused: no object tree needs them, and every lookup echoes the path.
+    static constexpr size_t kMaxPathLength = 4096;
+
     explicit ControlPath(Engine& engine) : engine_(engine) {}
 
     Json Get(std::string_view path);

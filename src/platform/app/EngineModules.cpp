@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "platform/ads/AdvertService.h"
 #include "platform/anim/AnimModule.h"
 #include "platform/app/ControlInterface.h"
 #include "platform/app/CrashReport.h"
@@ -13,6 +14,8 @@
 #include "platform/app/NoticeOverlay.h"
 #include "platform/app/RenderCommands.h"
 #include "platform/audio/AudioModule.h"
+#include "platform/consent/ConsentService.h"
+#include "platform/consent/ServicesFile.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
@@ -155,6 +158,13 @@ bool AddEngineModules(Engine& engine, const HostConfig& config, ControlInterface
     engine.AddModule(std::make_unique<AudioModule>(
         engine, AudioSettings{.openDevice = true, .keepDeviceFed = !config.headless}));
     UiSystem& ui = engine.AddModule(std::make_unique<UiSystem>(engine, input));
+    // The advertising and consent services draw on the user interface, so they come before the renderer.
+    ServicesFile services = ServicesFile::Read(dataDir, engine.GetLog());
+    auto& consent = engine.AddModule(
+        std::make_unique<ConsentService>(engine, &prefs, ConsentSettings::Read(services, engine.GetLog())));
+    auto& ads = engine.AddModule(
+        std::make_unique<AdvertService>(engine, &consent, AdSettings::Read(services, engine.GetLog())));
+    // The engine's notices go over everything the game draws, so they come last before the renderer.
     auto ownedRenderer = std::make_unique<Renderer>(engine);
     Renderer& renderer = *ownedRenderer;
     renderer.SetOverlay(&ui.DrawList());
@@ -169,6 +179,8 @@ bool AddEngineModules(Engine& engine, const HostConfig& config, ControlInterface
         control->Register("notices", [&notices](const Json&) {
             return Json{{"ok", true}, {"notices", notices.Shown()}};
         });
+        control->Register("consent", [&consent](const Json& c) { return consent.Command(c); });
+        control->Register("ads", [&ads](const Json&) { return ads.State(); });
     }
     return true;
 }

@@ -7,6 +7,7 @@
 
 #include "platform/app/ControlInterface.h"
 #include "platform/core/Engine.h"
+#include "platform/core/JsonLimits.h"
 #include "platform/core/ObjectPath.h"
 #include "platform/core/SceneManager.h"
 #include "platform/input/TouchInput.h"
@@ -28,11 +29,11 @@ Json Point(Vec2 p) {
 }
 
 bool ReadNumber(const Json& command, const char* key, float& out, std::string& error) {
-    if (!command.contains(key) || !command[key].is_number() || !std::isfinite(command[key].get<double>())) {
-        error = std::string("\"") + command["cmd"].get<std::string>() + "\" needs a number \"" + key + "\"";
+    if (!command.contains(key) || !FloatNumber(command[key], out)) {
+        error = std::string("\"") + command["cmd"].get<std::string>() + "\" needs a number \"" + key +
+                "\" (finite, within float range)";
         return false;
     }
-    out = command[key].get<float>();
     return true;
 }
 
@@ -106,10 +107,13 @@ public:
         if (!dropdown || !c["option"].is_number_integer()) {
             return ControlInterface::Error("\"option\" is a whole number, for a drop-down only");
         }
-        int option = c["option"].get<int>();
-        if (option < 0 || option >= static_cast<int>(dropdown->options.size())) {
-            return ControlInterface::Error("the drop-down has no option " + std::to_string(option));
+        // Checked at full width, so that 4294967297 is not taken for option 1.
+        int64_t wide = -1;
+        WholeNumber(c["option"], wide);
+        if (wide < 0 || wide >= static_cast<int64_t>(dropdown->options.size())) {
+            return ControlInterface::Error("\"option\": the drop-down has no option " + c["option"].dump());
         }
+        int option = static_cast<int>(wide);
         if (!dropdown->IsExpanded()) {
             TapAt(p);
         }

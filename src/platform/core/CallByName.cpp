@@ -7,31 +7,40 @@
 
 namespace kestrova {
 
+namespace {
+
+std::string Where(const Component& component, std::string_view operation) {
+    return std::string(component.TypeName()) + "." + std::string(operation);
+}
+
+std::string NoOperation(const Component& component, std::string_view operation) {
+    return "\"" + std::string(component.TypeName()) + "\" has no operation \"" + std::string(operation) +
+           "\"";
+}
+
+}  // namespace
+
 bool CallByName(Component& component, std::string_view operation, const Json& args, ReflectContext& ctx,
                 CallOutcome& out, std::string& error) {
     Reflector r = Reflector::Of(component);
     const Reflector::MethodEntry* method = r.FindMethod(operation);
-    std::string where = std::string(component.TypeName()) + "." + std::string(operation);
     if (!method) {
-        error = "\"" + std::string(component.TypeName()) + "\" has no operation \"" + std::string(operation) +
-                "\"";
+        error = NoOperation(component, operation);
+        return false;
+    }
+    // A routine's body runs only when it is started, so refusing here calls nothing.
+    if (method->routine && !component.Owner().ActiveInHierarchy()) {
+        error = Where(component, operation) + ": \"" + component.Owner().Name() +
+                "\" is hidden, so its routine cannot start";
         return false;
     }
     CallResult result;
     if (!method->invoke(component, args, ctx, result, error)) {
-        error = where + ": " + error;
+        error = Where(component, operation) + ": " + error;
         return false;
     }
     out.value = std::move(result.value);
-    out.routine = 0;
-    if (!result.routine.Valid()) {
-        return true;
-    }
-    if (!component.Owner().ActiveInHierarchy()) {
-        error = where + ": \"" + component.Owner().Name() + "\" is hidden, so its routine cannot start";
-        return false;
-    }
-    out.routine = component.StartRoutine(std::move(result.routine));
+    out.routine = result.routine.Valid() ? component.StartRoutine(std::move(result.routine)) : 0;
     return true;
 }
 
@@ -39,6 +48,40 @@ bool CallByName(Component& component, std::string_view operation, const Json& ar
     LiveSceneContext ctx(component.GetEngine());
     CallOutcome out;
     return CallByName(component, operation, args, ctx, out, error);
+}
+
+int OperationArity(Component& component, std::string_view operation) {
+    Reflector r = Reflector::Of(component);
+    const Reflector::MethodEntry* method = r.FindMethod(operation);
+    return method ? static_cast<int>(method->arity) : -1;
+}
+
+bool CallEventByName(Component& component, std::string_view operation, const Json& argument,
+                     ReflectContext& ctx, std::string& error) {
+    int arity = OperationArity(component, operation);
+    if (arity > 1) {
+        error = Where(component, operation) + " takes more than one argument";
+        return false;
+    }
+    Json args = arity == 1 ? Json::array({argument}) : Json::array();
+    CallOutcome out;
+    return CallByName(component, operation, args, ctx, out, error);
+}
+
+uint64_t StartRoutineByName(Component& component, std::string_view name, const Json& args,
+                            std::string& error) {
+    {
+        Reflector r = Reflector::Of(component);
+        const Reflector::MethodEntry* method = r.FindMethod(name);
+        if (!method || !method->routine) {
+            error = "\"" + std::string(component.TypeName()) + "\" has no routine \"" + std::string(name) +
+                    "\"" + (method ? " (it is not a routine)" : "");
+            return 0;
+        }
+    }
+    LiveSceneContext ctx(component.GetEngine());
+    CallOutcome out;
+    return CallByName(component, name, args, ctx, out, error) ? out.routine : 0;
 }
 
 }  // namespace kestrova

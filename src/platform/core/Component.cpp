@@ -32,6 +32,14 @@ void Component::StopAllRoutines() {
     GetEngine().Routines().StopAll(*this);
 }
 
+uint64_t Component::CallMethodWithDelay(std::function<void()> action, float delay) {
+    return GetEngine().GetScheduler().Schedule(std::move(action), delay, Ref<Component>(this));
+}
+
+void Component::CancelDelayedCall(uint64_t id) {
+    GetEngine().GetScheduler().Cancel(id, *this);
+}
+
 bool Component::IsActiveAndEnabled() const {
     return enabled_ && owner_->ActiveInHierarchy();
 }

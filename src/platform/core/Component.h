@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <type_traits>
 
@@ -82,6 +83,15 @@ public:
     uint64_t StartRoutine(Routine routine);
     void StopRoutine(uint64_t id);
     void StopAllRoutines();
+
+    // Runs `action` once, `delay` seconds of game time from now, in the delayed-call pass of a
+    // later frame (or of this one, when scheduled before that pass); never inside this call. The
+    // call is bound to this component: once the component is gone (removed, or its scene unloaded)
+    // it does nothing, so `action` may use `this`. Pending calls outlive the scene otherwise, and
+    // game speed 0 holds them. Answers an id for CancelDelayedCall; a null action is ignored (0).
+    uint64_t CallMethodWithDelay(std::function<void()> action, float delay);
+    // Drops a call this component scheduled; harmless once it has run or for another's id.
+    void CancelDelayedCall(uint64_t id);
     bool IsBeingDestroyed() const { return destroyPending_; }
     uint8_t Callbacks() const { return callbacks_; }
 

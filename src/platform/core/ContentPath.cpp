@@ -3,6 +3,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/core/JsonLimits.h"
+
 namespace kestrova {
 
 bool ContentFile(const std::filesystem::path& folder, std::string_view relative, std::filesystem::path& out,
@@ -28,10 +30,15 @@ bool ReadJsonFile(const std::filesystem::path& file, Json& out, std::string& err
         error = file.string() + ": cannot be read";
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    const std::string text = buffer.str();
+    if (NestsDeeperThan(text, kMaxJsonDepth)) {
+        error = file.string() + ": arrays and objects nest deeper than " + std::to_string(kMaxJsonDepth);
+        return false;
+    }
     try {
-        out = Json::parse(text.str());
+        out = Json::parse(text);
     } catch (const Json::parse_error& e) {
         error = file.string() + ": bad JSON at byte " + std::to_string(e.byte) + ": " + e.what();
         return false;

@@ -15,6 +15,7 @@ bool ContentFile(const std::filesystem::path& folder, std::string_view relative,
                  std::string& error);
 
 // Reads and parses a JSON file; false with an error naming the file (and the place of bad JSON).
+// A file nesting deeper than kMaxJsonDepth is refused before it is parsed.
 bool ReadJsonFile(const std::filesystem::path& file, Json& out, std::string& error);
 
 }  // namespace kestrova

@@ -12,6 +12,7 @@
 #include "platform/core/Asset.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Json.h"
+#include "platform/core/JsonLimits.h"
 #include "platform/core/Ref.h"
 #include "platform/core/ReflectContext.h"
 #include "platform/math/Color.h"
@@ -52,16 +53,27 @@ struct FieldTraits<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<
             error = "expected a whole number";
             return false;
         }
-        auto wide = v.get<int64_t>();
-        if (wide < static_cast<int64_t>(std::numeric_limits<T>::min()) ||
-            wide > static_cast<int64_t>(std::numeric_limits<T>::max())) {
-            error = "number out of range";
+        if (!Fits(v)) {
+            error = v.dump() + " is out of range (" + std::to_string(std::numeric_limits<T>::min()) + " to " +
+                    std::to_string(std::numeric_limits<T>::max()) + ")";
             return false;
         }
-        f = static_cast<T>(wide);
+        f = v.is_number_unsigned() ? static_cast<T>(v.get<uint64_t>()) : static_cast<T>(v.get<int64_t>());
         return true;
     }
     static Json Write(const T& f, const ReflectContext&) { return f; }
+
+private:
+    // Compared as written: an unsigned number past the signed range must not wrap to negative.
+    static bool Fits(const Json& v) {
+        constexpr auto kMax = static_cast<uint64_t>(std::numeric_limits<T>::max());
+        if (v.is_number_unsigned()) {
+            return v.get<uint64_t>() <= kMax;
+        }
+        auto wide = v.get<int64_t>();
+        return wide < 0 ? wide >= static_cast<int64_t>(std::numeric_limits<T>::min())
+                        : static_cast<uint64_t>(wide) <= kMax;
+    }
 };
 
 // An enumeration names its values by declaring, beside it, a function found by argument-dependent
@@ -138,7 +150,10 @@ struct FieldTraits<float> {
             error = "expected a number";
             return false;
         }
-        f = v.get<float>();
+        if (!FloatNumber(v, f)) {
+            error = v.dump() + " is not a finite number within float range";
+            return false;
+        }
         return true;
     }
     static Json Write(const float& f, const ReflectContext&) { return f; }
@@ -170,7 +185,11 @@ bool ReadNumbers(const Json& v, float (&out)[N], std::string& error) {
             error = "expected an array of " + std::to_string(N) + " numbers";
             return false;
         }
-        out[i] = v[i].get<float>();
+        if (!FloatNumber(v[i], out[i])) {
+            error =
+                "[" + std::to_string(i) + "]: " + v[i].dump() + " is not a finite number within float range";
+            return false;
+        }
     }
     return true;
 }

@@ -61,6 +61,7 @@ public:
     struct MethodEntry {
         std::string_view name;
         size_t arity;
+        bool routine;  // returns a waiting routine, which the caller starts
         Invoke invoke;
     };
 
@@ -74,11 +75,12 @@ public:
 
     template <class C, class R, class... A>
     void Method(std::string_view name, R (C::*fn)(A...)) {
-        methods_.push_back({name, sizeof...(A), MakeInvoke<C, R, A...>(fn)});
+        methods_.push_back({name, sizeof...(A), std::is_same_v<R, Routine>, MakeInvoke<C, R, A...>(fn)});
     }
     template <class C, class R, class... A>
     void Method(std::string_view name, R (C::*fn)(A...) const) {
-        methods_.push_back({name, sizeof...(A), MakeInvoke<const C, R, A...>(fn)});
+        methods_.push_back(
+            {name, sizeof...(A), std::is_same_v<R, Routine>, MakeInvoke<const C, R, A...>(fn)});
     }
 
     const std::vector<FieldEntry>& Fields() const { return fields_; }
@@ -131,10 +133,5 @@ private:
     std::vector<FieldEntry> fields_;
     std::vector<MethodEntry> methods_;
 };
-
-// Starts the waiting routine that `component` registered under `name`, with JSON arguments
-// (for example [0.2]); 0 with `error` set when there is no such routine or the arguments do not fit.
-uint64_t StartRoutineByName(Component& component, std::string_view name, const Json& args,
-                            std::string& error);
 
 }  // namespace kestrova

@@ -1,6 +1,7 @@
 #include "platform/core/SceneLoader.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/JsonLimits.h"
 #include "platform/core/ObjectCopier.h"
 #include "platform/core/ObjectPath.h"
 #include "platform/core/Reflector.h"
@@ -77,13 +78,18 @@ std::unique_ptr<Scene> SceneLoader::BuildScene(const Json& doc, const std::strin
             return nullptr;
         }
     }
-    std::string name = doc.value("name", std::string("scene"));
+    if (doc.contains("name") && !doc["name"].is_string()) {
+        Fail("\"name\" must be a text");
+        error = error_;
+        return nullptr;
+    }
+    std::string name = doc.contains("name") ? doc["name"].get<std::string>() : std::string("scene");
     auto scene = std::make_unique<Scene>(engine_, Scene::Kind::kLevel, name, buildIndex);
     scene->SetSourcePath(file);
     engine_.BeginBuild();
     bool ok = true;
     for (const Json& spec : doc["objects"]) {
-        if (!(ok = BuildObject(spec, *scene, nullptr, ""))) {
+        if (!(ok = BuildObject(spec, *scene, nullptr, "", 0))) {
             break;
         }
     }
@@ -104,7 +110,7 @@ GameObject* SceneLoader::BuildTemplate(const Json& doc, const std::string& file,
     file_ = file;
     engine_.BeginBuild();
     GameObject* root = nullptr;
-    bool ok = BuildObject(doc, templates, nullptr, "", &root);
+    bool ok = BuildObject(doc, templates, nullptr, "", 0, &root);
     if (ok) {
         onRoot(root);
         LoadContext ctx(engine_, templates, root);
@@ -124,10 +130,14 @@ GameObject* SceneLoader::BuildTemplate(const Json& doc, const std::string& file,
 }
 
 bool SceneLoader::BuildObject(const Json& spec, Scene& scene, Transform* parent,
-                              const std::string& parentPath, GameObject** made) {
+                              const std::string& parentPath, int depth, GameObject** made) {
     if (!spec.is_object()) {
         return Fail("under " + Quote(parentPath.empty() ? "(scene)" : parentPath) +
                     ": an object must be a JSON object");
+    }
+    if (depth >= kMaxObjectDepth) {
+        return Fail("under " + Quote(parentPath) + ": objects nest at most " +
+                    std::to_string(kMaxObjectDepth) + " deep");
     }
     bool isTemplate = spec.contains("template");
     std::string name;
@@ -137,7 +147,9 @@ bool SceneLoader::BuildObject(const Json& spec, Scene& scene, Transform* parent,
     if (isTemplate && !spec["template"].is_string()) {
         return Fail("under " + Quote(parentPath) + ": \"template\" must be a text");
     }
-    name = spec.value("name", isTemplate ? spec["template"].get<std::string>() : std::string("Object"));
+    name = spec.contains("name") ? spec["name"].get<std::string>()
+           : isTemplate          ? spec["template"].get<std::string>()
+                                 : std::string("Object");
     std::string path = parentPath.empty() ? name : parentPath + "/" + name;
     for (auto& [key, value] : spec.items()) {
         if (!IsObjectKey(key)) {
@@ -184,7 +196,7 @@ bool SceneLoader::BuildObject(const Json& spec, Scene& scene, Transform* parent,
             return Fail("object " + Quote(path) + ": \"children\" must be an array");
         }
         for (const Json& child : spec["children"]) {
-            if (!BuildObject(child, scene, &object->GetTransform(), path)) {
+            if (!BuildObject(child, scene, &object->GetTransform(), path, depth + 1)) {
                 return false;
             }
         }
@@ -204,16 +216,16 @@ bool SceneLoader::ApplyObjectKeys(const Json& spec, GameObject& object, const st
     }
     if (spec.contains("layer")) {
         const Json& layer = spec["layer"];
-        int index = -1;
-        if (layer.is_number_integer()) {
-            index = layer.get<int>();
-        } else if (layer.is_string()) {
+        int64_t index = -1;
+        if (layer.is_string()) {
             index = engine_.Layers().IndexOf(layer.get<std::string>());
+        } else if (!WholeNumber(layer, index)) {
+            index = -1;
         }
         if (index < 0 || index >= LayerTable::kCount) {
             return bad("layer", "expected a layer number 0-31 or a layer name");
         }
-        object.SetLayer(index);
+        object.SetLayer(static_cast<int>(index));
     }
     if (spec.contains("active")) {
         if (!spec["active"].is_boolean()) {

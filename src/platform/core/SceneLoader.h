@@ -26,9 +26,13 @@ class Transform;
 // Handles are written as object paths from the scene's roots (from the template's root in a
 // template file), {"template": name}, or asset names.
 //
-// Any error stops the build and names the file, the object, the component and the field.
+// Any error stops the build and names the file, the object, the component and the field. Objects
+// nest at most kMaxObjectDepth deep.
 class SceneLoader {
 public:
+    // How deep "children" may nest in one file: building recurses once per level.
+    static constexpr int kMaxObjectDepth = 64;
+
     explicit SceneLoader(Engine& engine) : engine_(engine) {}
 
     // A scene that is not live yet; null with `error` set.
@@ -52,7 +56,7 @@ private:
     };
 
     bool BuildObject(const Json& spec, Scene& scene, Transform* parent, const std::string& parentPath,
-                     GameObject** made = nullptr);
+                     int depth, GameObject** made = nullptr);
     bool ApplyObjectKeys(const Json& spec, GameObject& object, const std::string& path);
     bool AddComponents(const Json& list, GameObject& object, const std::string& path);
     bool ApplyFields(class LoadContext& ctx);

@@ -2,32 +2,78 @@
 
 #include <algorithm>
 
+#include "platform/core/Component.h"
+
 namespace kestrova {
 
-void Scheduler::Schedule(Action action, float delay) {
+uint64_t Scheduler::Schedule(Action action, float delay) {
+    return Add(std::move(action), delay, false, nullptr);
+}
+
+uint64_t Scheduler::Schedule(Action action, float delay, Ref<Component> owner) {
+    return owner ? Add(std::move(action), delay, true, owner) : 0;
+}
+
+uint64_t Scheduler::Add(Action action, float delay, bool bound, Ref<Component> owner) {
     if (!action) {
-        return;
+        return 0;
     }
-    pending_.push_back({clock_ + static_cast<double>(delay), nextOrder_++, std::move(action)});
+    double wait = delay > 0 ? static_cast<double>(delay) : 0.0;
+    pending_.push_back({clock_ + wait, ++lastId_, std::move(action), bound, owner});
+    return lastId_;
+}
+
+bool Scheduler::Cancel(uint64_t id) {
+    return Drop(id, nullptr);
+}
+
+bool Scheduler::Cancel(uint64_t id, const Component& owner) {
+    return Drop(id, &owner);
+}
+
+bool Scheduler::Drop(uint64_t id, const Component* owner) {
+    auto fits = [&](const Pending& p) {
+        return p.id == id && p.action && (!owner || (p.bound && p.owner.Get() == owner));
+    };
+    auto waiting = std::find_if(pending_.begin(), pending_.end(), fits);
+    if (waiting != pending_.end()) {
+        pending_.erase(waiting);
+        return true;
+    }
+    // A call of the pass under way is only blanked: Run is walking that list.
+    auto due = std::find_if(running_.begin(), running_.end(), fits);
+    if (due != running_.end()) {
+        due->action = nullptr;
+        return true;
+    }
+    return false;
 }
 
 void Scheduler::Run(double gameTime) {
     clock_ = gameTime;
-    // Most frames have nothing due: skip the partition and its scratch buffer then.
+    // Most frames have nothing due: skip the partition then.
     if (std::none_of(pending_.begin(), pending_.end(), [&](const Pending& p) { return p.due <= clock_; })) {
         return;
     }
-    std::vector<Pending> due;
     auto firstLater = std::stable_partition(pending_.begin(), pending_.end(),
                                             [&](const Pending& p) { return p.due <= clock_; });
-    due.assign(std::make_move_iterator(pending_.begin()), std::make_move_iterator(firstLater));
+    running_.assign(std::make_move_iterator(pending_.begin()), std::make_move_iterator(firstLater));
     pending_.erase(pending_.begin(), firstLater);
-    std::sort(due.begin(), due.end(), [](const Pending& a, const Pending& b) {
-        return a.due != b.due ? a.due < b.due : a.order < b.order;
+    std::sort(running_.begin(), running_.end(), [](const Pending& a, const Pending& b) {
+        return a.due != b.due ? a.due < b.due : a.id < b.id;
     });
-    for (Pending& p : due) {
-        p.action();
+    // By index: a call may cancel a later one of this pass (blanking it) or schedule new ones
+    // (which go to pending_), never reshape this list.
+    for (size_t i = 0; i < running_.size(); ++i) {
+        Action action = std::move(running_[i].action);
+        running_[i].action = nullptr;
+        // The one guard against a component that is gone, for every bound call.
+        if (!action || (running_[i].bound && !running_[i].owner)) {
+            continue;
+        }
+        action();
     }
+    running_.clear();
 }
 
 }  // namespace kestrova

@@ -1,6 +1,5 @@
 #include "platform/core/TimedActivation.h"
 
-#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Reflector.h"
 
@@ -15,14 +14,7 @@ void TimedActivation::Reflect(Reflector& r) {
 }
 
 void TimedActivation::Start() {
-    Ref<TimedActivation> self(this);
-    GetEngine().GetScheduler().Schedule(
-        [self] {
-            if (self) {
-                self->Apply();
-            }
-        },
-        delay);
+    CallMethodWithDelay([this] { Apply(); }, delay);
 }
 
 void TimedActivation::Apply() {

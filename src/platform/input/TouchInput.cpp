@@ -27,6 +27,27 @@ void TouchInput::ProcessFrame() {
         ++applied;
     }
     queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(applied));
+    RefreshGameFingers();
+}
+
+void TouchInput::Withhold(const void* owner, bool withhold) {
+    std::erase(withholders_, owner);
+    if (withhold) {
+        withholders_.push_back(owner);
+        for (Finger& f : fingers_) {
+            f.withheld = true;
+        }
+    }
+    RefreshGameFingers();
+}
+
+void TouchInput::RefreshGameFingers() {
+    gameFingers_.clear();
+    for (const Finger& f : fingers_) {
+        if (!f.withheld) {
+            gameFingers_.push_back(f);
+        }
+    }
 }
 
 bool TouchInput::Apply(const Event& event) {
@@ -34,18 +55,21 @@ bool TouchInput::Apply(const Event& event) {
     if (finger && (finger->wentDown || finger->wentUp) && finger->held != event.down) {
         return false;
     }
-    lastPosition_ = event.position;
+    bool withheld = Withheld() || (finger && finger->held && finger->withheld);
+    if (!withheld) {
+        lastPosition_ = event.position;
+    }
     if (!finger) {
         if (!event.down) {
             return true;  // a lift of a finger we never saw down
         }
-        fingers_.push_back({event.finger, event.position, {}, event.position, true, true, false});
+        fingers_.push_back({event.finger, event.position, {}, event.position, true, true, false, withheld});
         primary_ = event.finger;
         return true;
     }
     if (!finger->held) {
         if (event.down) {
-            *finger = {event.finger, event.position, {}, event.position, true, true, false};
+            *finger = {event.finger, event.position, {}, event.position, true, true, false, withheld};
             primary_ = event.finger;
         }
         return true;
@@ -59,26 +83,28 @@ bool TouchInput::Apply(const Event& event) {
     return true;
 }
 
-Finger* TouchInput::Find(int id) {
+Finger* TouchInput::Find(int id) {  // every finger, withheld ones included
     auto it = std::find_if(fingers_.begin(), fingers_.end(), [id](const Finger& f) { return f.id == id; });
     return it == fingers_.end() ? nullptr : &*it;
 }
 
 const Finger* TouchInput::FindFinger(int id) const {
-    return const_cast<TouchInput*>(this)->Find(id);
+    auto it =
+        std::find_if(gameFingers_.begin(), gameFingers_.end(), [id](const Finger& f) { return f.id == id; });
+    return it == gameFingers_.end() ? nullptr : &*it;
 }
 
 bool TouchInput::AnyWentDown() const {
-    return std::any_of(fingers_.begin(), fingers_.end(), [](const Finger& f) { return f.wentDown; });
+    return std::any_of(gameFingers_.begin(), gameFingers_.end(), [](const Finger& f) { return f.wentDown; });
 }
 
 bool TouchInput::AnyWentUp() const {
-    return std::any_of(fingers_.begin(), fingers_.end(), [](const Finger& f) { return f.wentUp; });
+    return std::any_of(gameFingers_.begin(), gameFingers_.end(), [](const Finger& f) { return f.wentUp; });
 }
 
 int TouchInput::HeldCount() const {
     return static_cast<int>(
-        std::count_if(fingers_.begin(), fingers_.end(), [](const Finger& f) { return f.held; }));
+        std::count_if(gameFingers_.begin(), gameFingers_.end(), [](const Finger& f) { return f.held; }));
 }
 
 Vec2 TouchInput::PointerPosition() const {

@@ -21,6 +21,8 @@ struct Finger {
     bool held = false;
     bool wentDown = false;  // this frame
     bool wentUp = false;    // this frame
+    // Taken by a full-screen overlay of an engine service; the game does not see it (see Withhold).
+    bool withheld = false;
 };
 
 // The fingers of the frame. Hosts queue raw pointer events between frames; the input phase of
@@ -38,8 +40,17 @@ public:
     // modules that need the frame's fingers may call it whatever their order.
     void ProcessFrame();
 
-    // Fingers that are held, or went up this frame, in the order they went down.
-    const std::vector<Finger>& Fingers() const { return fingers_; }
+    // Fingers that are held, or went up this frame, in the order they went down. Withheld fingers
+    // are left out here and in every query below.
+    const std::vector<Finger>& Fingers() const { return gameFingers_; }
+    // Every finger, withheld ones included: what the user interface routes to its controls.
+    const std::vector<Finger>& AllFingers() const { return fingers_; }
+    // While any owner withholds (an interstitial advert or the consent form is on screen), the game
+    // does not see the fingers: those already down and those that touch, for their whole life, so
+    // the lift that closes the overlay does not reach the game either. The user interface still gets
+    // them. `owner` names who asks, so that two overlays do not release each other's hold.
+    void Withhold(const void* owner, bool withhold);
+    bool Withheld() const { return !withholders_.empty(); }
     const Finger* FindFinger(int id) const;
     bool AnyWentDown() const;
     bool AnyWentUp() const;
@@ -59,9 +70,13 @@ private:
     // this frame, so both changes stay visible).
     bool Apply(const Event& event);
 
+    void RefreshGameFingers();
+
     Engine& engine_;
     std::vector<Event> queue_;
     std::vector<Finger> fingers_;
+    std::vector<Finger> gameFingers_;  // fingers_ without the withheld ones
+    std::vector<const void*> withholders_;
     uint64_t processedFrame_ = UINT64_MAX;
     int primary_ = -1;
     Vec2 lastPosition_;

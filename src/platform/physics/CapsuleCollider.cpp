@@ -25,7 +25,7 @@ void CapsuleCollider::SetHeight(float height) {
     RebuildShape();
 }
 
-void CapsuleCollider::SetDirection(int direction) {
+void CapsuleCollider::SetDirection(CapsuleDirection direction) {
     direction_ = direction;
     RebuildShape();
 }
@@ -39,32 +39,34 @@ std::unique_ptr<btCollisionShape> CapsuleCollider::MakeShape(Vec3 scale, std::st
         error = "height must not be negative";
         return nullptr;
     }
-    if (direction_ < 0 || direction_ > 2) {
-        error = "direction must be 0 (x), 1 (y) or 2 (z)";
+    auto axis = static_cast<size_t>(direction_);
+    if (axis > 2) {
+        error = "direction must be x, y or z";
         return nullptr;
     }
     float axes[3] = {std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)};
-    float along = axes[direction_];
-    float across = std::max(axes[(direction_ + 1) % 3], axes[(direction_ + 2) % 3]);
+    float along = axes[axis];
+    float across = std::max(axes[(axis + 1) % 3], axes[(axis + 2) % 3]);
     float radius = radius_ * across;
     // Bullet's height is the straight part between the caps.
     float straight = std::max(0.0f, height_ * along - 2 * radius);
     switch (direction_) {
-        case 0:
+        case CapsuleDirection::kX:
             return std::make_unique<btCapsuleShapeX>(radius, straight);
-        case 2:
+        case CapsuleDirection::kZ:
             return std::make_unique<btCapsuleShapeZ>(radius, straight);
-        default:
-            return std::make_unique<btCapsuleShape>(radius, straight);
+        case CapsuleDirection::kY:
+            break;
     }
+    return std::make_unique<btCapsuleShape>(radius, straight);
 }
 
 void CapsuleCollider::LocalBounds(Vec3& min, Vec3& max) const {
     Vec3 half = Vec3::One() * radius_;
     float halfLength = std::max(radius_, height_ * 0.5f);
-    if (direction_ == 0) {
+    if (direction_ == CapsuleDirection::kX) {
         half.x = halfLength;
-    } else if (direction_ == 2) {
+    } else if (direction_ == CapsuleDirection::kZ) {
         half.z = halfLength;
     } else {
         half.y = halfLength;

@@ -1,10 +1,20 @@
 #pragma once
 
+#include <span>
+#include <string_view>
+
 #include "platform/physics/Collider.h"
 
 namespace kestrova {
 
-// A capsule along a local axis (`direction` 0 x, 1 y, 2 z). `height` is the full length
+// The local axis a capsule lies along.
+enum class CapsuleDirection { kX, kY, kZ };
+constexpr std::string_view kCapsuleDirectionNames[] = {"x", "y", "z"};
+constexpr std::span<const std::string_view> EnumNames(CapsuleDirection) {
+    return kCapsuleDirectionNames;
+}
+
+// A capsule along a local axis (`direction`). `height` is the full length
 // including both caps; a height below twice the radius gives a sphere.
 class CapsuleCollider final : public Collider {
     KESTROVA_COMPONENT(CapsuleCollider)
@@ -17,8 +27,8 @@ public:
     void SetRadius(float radius);
     float Height() const { return height_; }
     void SetHeight(float height);
-    int Direction() const { return direction_; }
-    void SetDirection(int direction);
+    CapsuleDirection Direction() const { return direction_; }
+    void SetDirection(CapsuleDirection direction);
 
 protected:
     void LocalBounds(Vec3& min, Vec3& max) const override;
@@ -26,7 +36,7 @@ protected:
 private:
     float radius_ = 0.5f;
     float height_ = 2;
-    int direction_ = 1;
+    CapsuleDirection direction_ = CapsuleDirection::kY;
 };
 
 }  // namespace kestrova

@@ -38,7 +38,7 @@ constexpr float kMaxScale = 1024;
 }  // namespace
 
 float Canvas::Scale(const Screen& screen) const {
-    if (scaleMode != kScaleWithScreenSize) {
+    if (scaleMode != CanvasScaleMode::kScaleWithScreenSize) {
         return scaleFactor > 0 ? std::min(scaleFactor, kMaxScale) : 1;
     }
     if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.Width() <= 0 ||

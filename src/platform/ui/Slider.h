@@ -1,5 +1,8 @@
 #pragma once
 
+#include <span>
+#include <string_view>
+
 #include "platform/core/Ref.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UiEvent.h"
@@ -9,14 +12,20 @@ namespace kestrova {
 
 class RectTransform;
 
+// Which way a slider's value grows on the screen.
+enum class SliderDirection { kLeftToRight, kRightToLeft, kBottomToTop, kTopToBottom };
+constexpr std::string_view kSliderDirectionNames[] = {"leftToRight", "rightToLeft", "bottomToTop",
+                                                      "topToBottom"};
+constexpr std::span<const std::string_view> EnumNames(SliderDirection) {
+    return kSliderDirectionNames;
+}
+
 // A value between `minValue` and `maxValue` that the finger sets by pressing or dragging along
 // the slider. The fill stretches from the start to the value; the handle sits at the value.
 class Slider final : public Selectable {
     KESTROVA_COMPONENT(Slider)
 
 public:
-    enum Direction { kLeftToRight = 0, kRightToLeft = 1, kBottomToTop = 2, kTopToBottom = 3 };
-
     void Reflect(Reflector& r) override;
     void Awake() override;
     void OnFieldsChanged() override;
@@ -26,7 +35,7 @@ public:
     float minValue = 0;
     float maxValue = 1;
     bool wholeNumbers = false;
-    int direction = kLeftToRight;
+    SliderDirection direction = SliderDirection::kLeftToRight;
     Ref<RectTransform> fillRect;
     Ref<RectTransform> handleRect;
     // Fires with the new value on every change.
@@ -47,8 +56,13 @@ private:
     void UpdateVisuals();
     void SetFromScreen(Vec2 point);
     const UiRect* SlideArea() const;
-    bool Reversed() const { return direction == kRightToLeft || direction == kTopToBottom; }
-    int Axis() const { return direction >= kBottomToTop ? 1 : 0; }
+    bool Reversed() const {
+        return direction == SliderDirection::kRightToLeft || direction == SliderDirection::kTopToBottom;
+    }
+    int Axis() const {
+        return direction == SliderDirection::kBottomToTop || direction == SliderDirection::kTopToBottom ? 1
+                                                                                                        : 0;
+    }
 
     float value_ = 0;
     float applied_ = 0;

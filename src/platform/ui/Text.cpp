@@ -28,8 +28,8 @@ TextLayout Text::Layout() const {
     if (!font || !rect) {
         return {};
     }
-    TextSettings settings{
-        static_cast<float>(fontSize), rect->Rect().width, rect->Rect().height, wrap, alignment, lineSpacing};
+    TextSettings settings{static_cast<float>(fontSize), rect->Rect().width, rect->Rect().height, wrap,
+                          static_cast<int>(alignment),  lineSpacing};
     return TextLayout::Build(*font, text, settings);
 }
 
@@ -45,7 +45,7 @@ void Text::Draw(UiPainter& painter, const RectTransform& rect, float alpha, UiSy
     if (pixelSize < 1) {
         return;
     }
-    TextSettings settings{pixelSize, box.width, box.height, wrap, alignment, lineSpacing};
+    TextSettings settings{pixelSize, box.width, box.height, wrap, static_cast<int>(alignment), lineSpacing};
     TextLayout layout = TextLayout::Build(*font, text, settings);
     DrawLayout(painter, *atlas, layout, box, FinalColor(alpha), static_cast<int>(pixelSize));
 }

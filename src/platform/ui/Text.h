@@ -1,6 +1,8 @@
 #pragma once
 
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "platform/ui/Graphic.h"
 #include "platform/ui/TextLayout.h"
@@ -9,6 +11,25 @@ namespace kestrova {
 
 class FontAtlas;
 struct UiRect;
+
+// Where the lines sit in a text's rect: rows upper, middle, lower; in each, left, centre, right.
+enum class TextAnchor {
+    kUpperLeft,
+    kUpperCenter,
+    kUpperRight,
+    kMiddleLeft,
+    kMiddleCenter,
+    kMiddleRight,
+    kLowerLeft,
+    kLowerCenter,
+    kLowerRight
+};
+constexpr std::string_view kTextAnchorNames[] = {"upperLeft",  "upperCenter",  "upperRight",
+                                                 "middleLeft", "middleCenter", "middleRight",
+                                                 "lowerLeft",  "lowerCenter",  "lowerRight"};
+constexpr std::span<const std::string_view> EnumNames(TextAnchor) {
+    return kTextAnchorNames;
+}
 
 // A UTF-8 text label in DejaVu Sans (every Turkish letter), wrapped and aligned in its rect.
 class Text final : public Graphic {
@@ -23,8 +44,7 @@ public:
     std::string text;
     int fontSize = 14;  // canvas units per em
     bool bold = false;
-    // 0 upper left, 1 upper centre, 2 upper right, 3 middle left ... 8 lower right.
-    int alignment = 0;
+    TextAnchor alignment = TextAnchor::kUpperLeft;
     // False lets long lines run past the rect instead of wrapping.
     bool wrap = true;
     float lineSpacing = 1;

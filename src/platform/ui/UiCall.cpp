@@ -1,31 +1,31 @@
 #include "platform/ui/UiCall.h"
 
+#include "platform/core/CallByName.h"
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/LiveSceneContext.h"
-#include "platform/core/Reflector.h"
 
 namespace kestrova {
 
 namespace {
 
-const Reflector::MethodEntry* FindOperation(GameObject& object, const UiCall& call, Component*& component,
-                                            Reflector& reflector, std::string& error) {
-    component = object.GetComponent(call.component);
+// The component a call is bound to, checked to list the operation with at most one argument.
+Component* FindBound(GameObject& object, const UiCall& call, std::string& error) {
+    Component* component = object.GetComponent(call.component);
     if (!component) {
         error = "object \"" + object.Name() + "\" has no component \"" + call.component + "\"";
         return nullptr;
     }
-    reflector = Reflector::Of(*component);
-    const Reflector::MethodEntry* method = reflector.FindMethod(call.method);
-    if (!method) {
-        error = "\"" + call.component + "\" has no bindable operation \"" + call.method + "\"";
+    int arity = OperationArity(*component, call.method);
+    if (arity < 0) {
+        error = "\"" + call.component + "\" has no operation \"" + call.method + "\"";
         return nullptr;
     }
-    if (method->arity > 1) {
+    if (arity > 1) {
         error = "\"" + call.component + "." + call.method + "\" takes more than one argument";
         return nullptr;
     }
-    return method;
+    return component;
 }
 
 }  // namespace
@@ -36,26 +36,13 @@ bool UiCall::Invoke(Engine& engine, const Json& value, std::string& error) const
         error = "the target of " + component + "." + method + " is gone";
         return false;
     }
-    Component* found = nullptr;
-    Reflector reflector;
-    const Reflector::MethodEntry* entry = FindOperation(*object, *this, found, reflector, error);
-    if (!entry) {
+    Component* found = FindBound(*object, *this, error);
+    if (!found) {
         return false;
-    }
-    Json args = Json::array();
-    if (entry->arity == 1) {
-        args.push_back(!argument.is_null() ? argument : !value.is_null() ? value : Json(0));
     }
     LiveSceneContext ctx(engine);
-    CallResult result;
-    if (!entry->invoke(*found, args, ctx, result, error)) {
-        error = component + "." + method + ": " + error;
-        return false;
-    }
-    if (result.routine.Valid()) {
-        found->StartRoutine(std::move(result.routine));
-    }
-    return true;
+    const Json& given = !argument.is_null() ? argument : value;
+    return CallEventByName(*found, method, given.is_null() ? Json(0) : given, ctx, error);
 }
 
 bool FieldTraits<UiCall>::Read(UiCall& f, const Json& v, ReflectContext& ctx, std::string& error) {
@@ -82,14 +69,12 @@ bool FieldTraits<UiCall>::Read(UiCall& f, const Json& v, ReflectContext& ctx, st
         error = "\"target\": " + error;
         return false;
     }
-    if (GameObject* object = call.target.Get()) {
-        Component* component = nullptr;
-        Reflector reflector;
-        if (!FindOperation(*object, call, component, reflector, error)) {
-            return false;
-        }
-    } else {
+    GameObject* object = call.target.Get();
+    if (!object) {
         error = "a bound call needs a target object";
+        return false;
+    }
+    if (!FindBound(*object, call, error)) {
         return false;
     }
     f = std::move(call);

@@ -212,7 +212,7 @@ void UiSystem::Input() {
     input_.ProcessFrame();
     RefreshLayout();
     // Copied: handlers may not change the fingers, but the list must not move under us.
-    std::vector<Finger> fingers = input_.Fingers();
+    std::vector<Finger> fingers = input_.AllFingers();
     for (const Finger& f : fingers) {
         if (f.wentDown) {
             FingerDown(f.id, f.position);
@@ -225,7 +225,10 @@ void UiSystem::Input() {
         }
     }
     // Fingers that vanished without a lift (a host that lost them) release their controls.
-    std::erase_if(presses_, [this](const Press& p) { return !input_.FindFinger(p.finger); });
+    std::erase_if(presses_, [&fingers](const Press& p) {
+        return std::none_of(fingers.begin(), fingers.end(),
+                            [&p](const Finger& f) { return f.id == p.finger; });
+    });
 }
 
 void UiSystem::FingerDown(int finger, Vec2 position) {

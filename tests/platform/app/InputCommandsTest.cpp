@@ -95,6 +95,11 @@ TEST_F(InputCommandsTest, BadCommandsAnswerAnErrorAndTouchNothing) {
         {{{"cmd", "click"}, {"path", "Canvas/Covered"}}, "Canvas/Cover lies on top"},
         {{{"cmd", "click"}, {"path", "Canvas/Button"}, {"option", 1}}, "drop-down only"},
         {{{"cmd", "click"}, {"path", "Canvas/Dropdown"}, {"option", 5}}, "no option 5"},
+        // A whole number past 32 bits must not wrap round to option 1.
+        {{{"cmd", "click"}, {"path", "Canvas/Dropdown"}, {"option", 4294967297ull}}, "no option 4294967297"},
+        {{{"cmd", "click"}, {"path", "Canvas/Dropdown"}, {"option", 18446744073709551615ull}}, "\"option\""},
+        {{{"cmd", "click"}, {"path", "Canvas/Dropdown"}, {"option", -1}}, "no option -1"},
+        {{{"cmd", "tap"}, {"x", 1e39}, {"y", 10}}, "\"x\""},
         {{{"cmd", "press"}, {"path", "Canvas/Hidden"}}, "hidden"},
         {{{"cmd", "release"}, {"path", "Canvas/Hidden"}}, "hidden"},
         {{{"cmd", "drag"}, {"path", "Canvas/Field"}, {"dx", 1}, {"dy", 0}, {"frames", 0}}, "frames"},

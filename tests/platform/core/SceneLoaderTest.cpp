@@ -5,6 +5,7 @@
 
 #include "TestComponents.h"
 #include "platform/core/Scene.h"
+#include "platform/core/SceneLoader.h"
 #include "platform/core/SceneManager.h"
 
 using namespace kestrova;
@@ -83,9 +84,22 @@ TEST_F(SceneFiles, LoadsObjectsComponentsHandlesAndTemplates) {
 
 struct BrokenCase {
     const char* label;
-    const char* scene;
+    std::string scene;
     std::vector<const char*> mentions;
 };
+
+// A scene of one chain of objects named "A", `depth` deep.
+std::string Chain(int depth) {
+    std::string scene = R"({"objects": [)";
+    for (int i = 1; i < depth; ++i) {
+        scene += R"({"name": "A", "children": [)";
+    }
+    scene += R"({"name": "A"})";
+    for (int i = 1; i < depth; ++i) {
+        scene += "]}";
+    }
+    return scene + "]}";
+}
 
 TEST_F(SceneFiles, BrokenFilesNameWhatIsWrongAndDoNotStart) {
     Write("templates/Loop.json", R"({"name": "Loop", "children": [{"template": "Loop"}]})");
@@ -128,6 +142,20 @@ TEST_F(SceneFiles, BrokenFilesNameWhatIsWrongAndDoNotStart) {
         {"template loop", R"({"objects": [{"template": "Loop"}]})", {"contains itself"}},
         {"broken template", R"({"objects": [{"template": "Bad"}]})", {"Bad.json", "\"speed\""}},
         {"bad override", R"({"objects": [{"template": "Bad", "fields": {"Nope.x": 1}}]})", {"\"Bad\""}},
+        {"scene name not text", R"({"name": 5, "objects": []})", {"\"name\" must be a text"}},
+        {"layer past 32 bits",
+         R"({"objects": [{"name": "A", "layer": 4294967297}]})",
+         {"\"A\"", "\"layer\""}},
+        {"float past float range",
+         R"({"objects": [{"name": "A", "components": [{"type": "Linker", "speed": 1e39}]}]})",
+         {"\"A\"", "\"speed\"", "not a finite number"}},
+        {"vector past float range",
+         R"({"objects": [{"name": "A", "position": [0, -1e39, 0]}]})",
+         {"\"A\"", "\"position\"", "[1]"}},
+        {"objects nested too deep",
+         Chain(SceneLoader::kMaxObjectDepth + 1),
+         {"under \"A/A/A", "objects nest at most 64 deep"}},
+        {"JSON nested too deep", Chain(30000), {"nest deeper than 256"}},
     };
     Write("good.json", R"({"objects": [{"name": "Before"}]})");
     std::string error;
@@ -142,6 +170,17 @@ TEST_F(SceneFiles, BrokenFilesNameWhatIsWrongAndDoNotStart) {
         }
         EXPECT_NE(engine->Find("Before"), nullptr) << c.label << ": the scene that ran goes on";
     }
+}
+
+TEST_F(SceneFiles, ObjectsMayNestToTheLimit) {
+    Write("deep.json", Chain(SceneLoader::kMaxObjectDepth));
+    std::string error;
+    ASSERT_TRUE(Load("deep.json", error)) << error;
+    std::string path = "A";
+    for (int i = 1; i < SceneLoader::kMaxObjectDepth; ++i) {
+        path += "/A";
+    }
+    EXPECT_NE(engine->Find(path), nullptr);
 }
 
 TEST_F(SceneFiles, BuildListLoadsByIndexAndInTheBackground) {

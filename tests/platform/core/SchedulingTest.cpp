@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "TestComponents.h"
+#include "platform/core/CallByName.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/TimedActivation.h"
@@ -69,6 +72,80 @@ TEST_F(Scheduling, PendingCallsOutliveTheirScene) {
     engine.Scenes().Replace(std::make_unique<Scene>(engine, Scene::Kind::kLevel, "next"));
     Frames(31);
     EXPECT_TRUE(ran);
+}
+
+TEST_F(Scheduling, BoundCallsRunUnlessCancelledGoneOrPaused) {
+    struct Case {
+        const char* name;
+        // Done right after the call (due in 0.5 s) was scheduled by `linker`.
+        std::function<void(Engine&, Linker& linker, uint64_t id)> then;
+        int runs;
+    };
+    const Case cases[] = {
+        {"left alone", [](Engine&, Linker&, uint64_t) {}, 1},
+        {"cancelled before due", [](Engine&, Linker& linker, uint64_t id) { linker.CancelDelayedCall(id); },
+         0},
+        {"cancelled by the scheduler", [](Engine& e, Linker&, uint64_t id) { e.GetScheduler().Cancel(id); },
+         0},
+        {"another component's cancel is refused",
+         [](Engine& e, Linker&, uint64_t id) {
+             e.Scenes().Active().CreateObject("other").AddComponent<Linker>().CancelDelayedCall(id);
+         },
+         1},
+        {"object destroyed", [](Engine& e, Linker& linker, uint64_t) { e.Destroy(linker.Owner()); }, 0},
+        {"component removed", [](Engine& e, Linker& linker, uint64_t) { e.Destroy(linker); }, 0},
+        {"scene unloaded",
+         [](Engine& e, Linker&, uint64_t) {
+             e.Scenes().Replace(std::make_unique<Scene>(e, Scene::Kind::kLevel, "next"));
+         },
+         0},
+        {"object hidden", [](Engine&, Linker& linker, uint64_t) { linker.Owner().SetActive(false); }, 1},
+        {"game speed 0", [](Engine& e, Linker&, uint64_t) { e.GetTime().SetTimeScale(0); }, 0},
+    };
+    for (const Case& c : cases) {
+        Engine fresh;
+        RegisterTestComponents(fresh);
+        Linker& linker = fresh.Scenes().Active().CreateObject("o").AddComponent<Linker>();
+        int runs = 0;
+        uint64_t id = linker.CallMethodWithDelay([&runs, &linker] { runs += 1 + linker.total; }, 0.5f);
+        ASSERT_NE(id, 0u);
+        c.then(fresh, linker, id);
+        for (int i = 0; i < 120; ++i) {
+            fresh.Frame(kFrame, false);
+        }
+        EXPECT_EQ(runs, c.runs) << c.name;
+    }
+}
+
+TEST_F(Scheduling, CancellingIsHarmlessOnceACallRanAndReachesLaterCallsOfTheSamePass) {
+    auto& linker = engine.Scenes().Active().CreateObject("o").AddComponent<Linker>();
+    std::vector<int> ran;
+    uint64_t first = linker.CallMethodWithDelay([&] { ran.push_back(1); }, 0);
+    uint64_t third = 0;
+    linker.CallMethodWithDelay(
+        [&] {
+            ran.push_back(2);
+            EXPECT_TRUE(engine.GetScheduler().Cancel(third)) << "due in this pass, not run yet";
+        },
+        0);
+    third = linker.CallMethodWithDelay([&] { ran.push_back(3); }, 0);
+    Frames(2);
+    EXPECT_EQ(ran, (std::vector<int>{1, 2}));
+    EXPECT_FALSE(engine.GetScheduler().Cancel(first)) << "it has run";
+    linker.CancelDelayedCall(first);
+    EXPECT_FALSE(engine.GetScheduler().Cancel(0));
+    EXPECT_EQ(engine.GetScheduler().PendingCount(), 0u);
+}
+
+TEST_F(Scheduling, APausedBoundCallRunsOnceTheGameGoesOn) {
+    auto& linker = engine.Scenes().Active().CreateObject("o").AddComponent<Linker>();
+    engine.GetTime().SetTimeScale(0);
+    linker.CallMethodWithDelay([&linker] { linker.Add(1); }, 1);
+    Frames(300);
+    EXPECT_EQ(linker.total, 0);
+    engine.GetTime().SetTimeScale(1);
+    Frames(61);
+    EXPECT_EQ(linker.total, 1);
 }
 
 TEST_F(Scheduling, TimedActivationShowsItsTargetAfterTheDelay) {

@@ -62,4 +62,29 @@ TEST_F(TouchInputTest, PointerFollowsTheLatestFingerAndIgnoresStrayLifts) {
     EXPECT_EQ(input.PointerPosition(), Vec2(300, 200));
 }
 
+TEST_F(TouchInputTest, WithheldFingersStayHiddenFromTheGameForTheirWholeLife) {
+    int advert = 0, form = 0;
+    input.QueuePointer(1, true, 10, 10);  // down before the overlay: hidden from then on
+    Frame();
+    input.Withhold(&advert, true);
+    input.Withhold(&form, true);
+    EXPECT_TRUE(input.Fingers().empty());
+    EXPECT_EQ(input.AllFingers().size(), 1u);
+    input.QueuePointer(2, true, 500, 400);
+    Frame();
+    EXPECT_FALSE(input.AnyWentDown());
+    EXPECT_EQ(input.FindFinger(2), nullptr);
+    EXPECT_EQ(input.AllFingers().size(), 2u);
+    input.Withhold(&advert, false);
+    EXPECT_TRUE(input.Withheld()) << "the form still holds";
+    input.Withhold(&form, false);
+    input.QueuePointer(2, false, 500, 400);
+    input.QueuePointer(3, true, 90, 80);
+    Frame();
+    EXPECT_FALSE(input.AnyWentUp()) << "a finger that touched the overlay is never the game's";
+    ASSERT_EQ(input.Fingers().size(), 1u);  // 1 is still hidden; 3 is the game's
+    EXPECT_EQ(input.HeldCount(), 1);
+    EXPECT_EQ(input.PointerPosition(), Vec2(90, 80));
+}
+
 }  // namespace

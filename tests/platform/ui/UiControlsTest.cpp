@@ -76,7 +76,7 @@ TEST_F(ControlsTest, ABoundCallThatDoesNotFitFailsTheSceneLoadNamingTheField) {
         std::string error;
     };
     const Case cases[] = {
-        {Call("Nope"), "no bindable operation \"Nope\""},
+        {Call("Nope"), "has no operation \"Nope\""},
         {{{"target", "Logic"}, {"component", "Image"}, {"method", "Ping"}}, "has no component \"Image\""},
         {{{"target", "Missing"}, {"component", "Recorder"}, {"method", "Ping"}}, "Missing"},
         {{{"target", "Logic"}, {"method", "Ping"}}, "needs"},

@@ -18,18 +18,18 @@ constexpr float kInfinity = std::numeric_limits<float>::infinity();
 struct ExtremeCase {
     const char* name;
     int fontSize;
-    int scaleMode;
+    CanvasScaleMode scaleMode;
     float scaleFactor;
     Vec2 referenceResolution;
 };
 
 const ExtremeCase kExtremes[] = {
-    {"HugeFontSize", std::numeric_limits<int>::max(), Canvas::kScaleWithScreenSize, 1, {800, 600}},
-    {"NegativeFontSize", -40, Canvas::kScaleWithScreenSize, 1, {800, 600}},
-    {"InfiniteReferenceResolution", 14, Canvas::kScaleWithScreenSize, 1, {kInfinity, kInfinity}},
-    {"TinyReferenceResolution", 14, Canvas::kScaleWithScreenSize, 1, {1e-39f, 1e-39f}},
-    {"HugeScaleFactor", 14, Canvas::kConstantPixelSize, 1e30f, {800, 600}},
-    {"NaNScaleFactor", 14, Canvas::kConstantPixelSize, std::nanf(""), {800, 600}},
+    {"HugeFontSize", std::numeric_limits<int>::max(), CanvasScaleMode::kScaleWithScreenSize, 1, {800, 600}},
+    {"NegativeFontSize", -40, CanvasScaleMode::kScaleWithScreenSize, 1, {800, 600}},
+    {"InfiniteReferenceResolution", 14, CanvasScaleMode::kScaleWithScreenSize, 1, {kInfinity, kInfinity}},
+    {"TinyReferenceResolution", 14, CanvasScaleMode::kScaleWithScreenSize, 1, {1e-39f, 1e-39f}},
+    {"HugeScaleFactor", 14, CanvasScaleMode::kConstantPixelSize, 1e30f, {800, 600}},
+    {"NaNScaleFactor", 14, CanvasScaleMode::kConstantPixelSize, std::nanf(""), {800, 600}},
 };
 
 class UiExtremes : public UiTest, public ::testing::WithParamInterface<ExtremeCase> {};

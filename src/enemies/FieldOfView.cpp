@@ -1,0 +1,341 @@
+#include "enemies/FieldOfView.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <utility>
+
+#include "enemies/DusmanAI.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Reflector.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/MeshRenderer.h"
+
+namespace kestrova {
+
+namespace {
+
+constexpr float kDegToRad = 0.017453292f;
+
+bool IsZeroPoint(Vec3 p) {
+    return p.LengthSquared() < 1e-10f;
+}
+
+// Unit vector, or zero when shorter than 1e-5.
+Vec3 Direction(Vec3 v) {
+    float length = v.Length();
+    return length < 1e-5f ? Vec3::Zero() : v / length;
+}
+
+}  // namespace
+
+FieldOfView::FieldOfView() = default;
+FieldOfView::~FieldOfView() = default;
+
+void FieldOfView::Reflect(Reflector& r) {
+    r.Field("viewRadius", viewRadius);
+    r.Field("viewAngle", viewAngle);
+    r.Field("posYeri", posYeri);
+    r.Field("targetMask", targetMask);
+    r.Field("obstacleMask", obstacleMask);
+    r.Field("visibleTarget", visibleTarget);
+    r.Field("dAI", dAI);
+    r.Field("meshResolution", meshResolution);
+    r.Field("edgeResolveIterations", edgeResolveIterations);
+    r.Field("edgeDstThreshold", edgeDstThreshold);
+    r.Field("viewMeshFilter", viewMeshFilter);
+    r.Field("globalTarget", globalTarget);
+    r.Field("viewMesh", viewMesh);
+    r.Field("target", target);
+    r.Field("distance", distance);
+    r.Method("FindTargetsWithDelay", &FieldOfView::FindTargetsWithDelay);
+    r.Method("FindVisibleTargets", &FieldOfView::FindVisibleTargets);
+    r.Method("DrawFieldOfView", &FieldOfView::DrawFieldOfView);
+    r.Method("DirFromAngle", &FieldOfView::DirFromAngle);
+    r.Method("ViewCast", &FieldOfView::ViewCast);
+    r.Method("FindEdge", &FieldOfView::FindEdge);
+}
+
+void FieldOfView::Start() {
+    broken_ = !FindEyePoint();
+    mesh_ = std::make_unique<MeshData>("View Mesh");
+    viewMesh = mesh_.get();
+    if (MeshRenderer* holder = viewMeshFilter.Get()) {
+        holder->mesh = viewMesh;
+    } else {
+        Fail("viewMeshFilter is empty, so the cone has no mesh holder to be drawn in");
+    }
+    StartRoutine(FindTargetsWithDelay(kCheckInterval));
+    dAI = Owner().GetComponent<DusmanAI>();
+    if (GameObject* player = GetEngine().Find("Karakter")) {
+        target = &player->GetTransform();
+    }
+}
+
+bool FieldOfView::FindEyePoint() {
+    if (!posYeri) {
+        posYeri = GetTransform().Find("Dusman");
+    }
+    if (!posYeri) {
+        Fail("no eye point: posYeri is empty and there is no child \"Dusman\", so the cone sees nothing");
+        return false;
+    }
+    return true;
+}
+
+void FieldOfView::FixedUpdate() {
+    ++physicsSteps_;
+}
+
+void FieldOfView::LateUpdate() {
+    if (!broken_ && viewMeshFilter) {
+        ConeKey key = CurrentKey();
+        bool changed = !drawn_ || !(key == drawnKey_);
+        bool catchUp = awaitingStep_ && physicsSteps_ != drawnAtStep_;
+        if (changed || catchUp) {
+            DrawCone(std::move(key));
+            awaitingStep_ = changed;
+        }
+    }
+    if (DusmanAI* ai = dAI.Get()) {
+        ai->zekiModGorme = globalTarget.Get() != nullptr;
+    }
+}
+
+Routine FieldOfView::FindTargetsWithDelay(float delay) {
+    while (true) {
+        co_await WaitSeconds{delay};
+        FindVisibleTargets();
+    }
+}
+
+void FieldOfView::FindVisibleTargets() {
+    visibleTarget.clear();
+    globalTarget = nullptr;
+    Transform* eye = posYeri.Get();
+    Transform* player = target.Get();
+    PhysicsWorld* physics = GetEngine().GetModule<PhysicsWorld>();
+    if (!eye || !player) {
+        return;
+    }
+    Vec3 playerPosition = player->Position();
+    distance = Vec3::Distance(GetTransform().Position(), playerPosition);
+    if (distance >= viewRadius) {
+        return;
+    }
+    Vec3 direction = Direction(playerPosition - eye->Position());
+    if (Vec3::Angle(eye->Forward(), direction) >= viewAngle / 2) {
+        return;
+    }
+    // The ray reaches as far as a point one unit above the player's feet.
+    float reach = Vec3::Distance(eye->Position(), playerPosition + Vec3{0, 1, 0});
+    RaycastHit hit;
+    if (physics && !IsZeroPoint(direction) &&
+        physics->Raycast(eye->Position(), direction, hit, reach, obstacleMask, TriggerQuery::kIgnore)) {
+        return;
+    }
+    visibleTarget.push_back(player);
+    globalTarget = &player->Owner();
+}
+
+Vec3 FieldOfView::DirFromAngle(float angleInDegrees, bool angleIsGlobal) const {
+    if (!angleIsGlobal) {
+        angleInDegrees += EyeYaw();
+    }
+    float radians = angleInDegrees * kDegToRad;
+    return {std::sin(radians), 0, std::cos(radians)};
+}
+
+FieldOfView::ViewCastInfo FieldOfView::ViewCast(float globalAngle) const {
+    return CastFan({globalAngle}).front();
+}
+
+FieldOfView::EdgeInfo FieldOfView::FindEdge(ViewCastInfo minViewCast, ViewCastInfo maxViewCast) const {
+    float minAngle = minViewCast.angle;
+    float maxAngle = maxViewCast.angle;
+    EdgeInfo edge;
+    for (int i = 0; i < edgeResolveIterations; ++i) {
+        float angle = (minAngle + maxAngle) / 2;
+        ViewCastInfo cast = ViewCast(angle);
+        // Always measured against the first ray, not the latest one.
+        bool sameSide =
+            cast.hit == minViewCast.hit && !(std::abs(minViewCast.dst - cast.dst) > edgeDstThreshold);
+        if (sameSide) {
+            minAngle = angle;
+            edge.pointA = cast.point;
+        } else {
+            maxAngle = angle;
+            edge.pointB = cast.point;
+        }
+    }
+    return edge;
+}
+
+void FieldOfView::DrawFieldOfView() {
+    DrawCone(CurrentKey());
+}
+
+void FieldOfView::DrawCone(ConeKey key) {
+    drawnKey_ = std::move(key);
+    drawnAtStep_ = physicsSteps_;
+    drawn_ = true;
+    if (!posYeri || !mesh_) {
+        return;
+    }
+    long steps = std::lrint(viewAngle * meshResolution);
+    if (steps < 1) {
+        // A cone of no steps has no rays to draw; the scene is expected to give at least one.
+        mesh_->Clear();
+        return;
+    }
+    float stepAngle = viewAngle / static_cast<float>(steps);
+    float firstAngle = EyeYaw() - viewAngle / 2;
+    std::vector<float> angles;
+    angles.reserve(static_cast<size_t>(steps) + 1);
+    for (long i = 0; i <= steps; ++i) {
+        angles.push_back(firstAngle + stepAngle * static_cast<float>(i));
+    }
+    BuildMesh(ConePoints(CastFan(angles)));
+}
+
+std::vector<FieldOfView::ViewCastInfo> FieldOfView::CastFan(const std::vector<float>& angles) const {
+    std::vector<ViewCastInfo> fan;
+    fan.reserve(angles.size());
+    const Transform* eye = posYeri.Get();
+    PhysicsWorld* physics = GetEngine().GetModule<PhysicsWorld>();
+    Vec3 origin = eye ? eye->Position() : GetTransform().Position();
+    for (float angle : angles) {
+        Vec3 direction = DirFromAngle(angle, true);
+        RaycastHit hit;
+        if (physics &&
+            physics->Raycast(origin, direction, hit, viewRadius, obstacleMask, TriggerQuery::kIgnore)) {
+            fan.push_back({true, hit.point, hit.distance, angle});
+        } else {
+            fan.push_back({false, origin + direction * viewRadius, viewRadius, angle});
+        }
+    }
+    return fan;
+}
+
+// The fan's end points in order, with the two points around every obstacle edge found between
+// neighbouring rays.
+std::vector<Vec3> FieldOfView::ConePoints(const std::vector<ViewCastInfo>& fan) const {
+    std::vector<Vec3> points;
+    points.reserve(fan.size());
+    ViewCastInfo previous;
+    for (size_t i = 0; i < fan.size(); ++i) {
+        const ViewCastInfo& current = fan[i];
+        bool farApart = std::abs(previous.dst - current.dst) > edgeDstThreshold;
+        if (i > 0 && (previous.hit != current.hit || (previous.hit && current.hit && farApart))) {
+            EdgeInfo edge = FindEdge(previous, current);
+            if (!IsZeroPoint(edge.pointA)) {
+                points.push_back(edge.pointA);
+            }
+            if (!IsZeroPoint(edge.pointB)) {
+                points.push_back(edge.pointB);
+            }
+        }
+        points.push_back(current.point);
+        previous = current;
+    }
+    return points;
+}
+
+void FieldOfView::BuildMesh(const std::vector<Vec3>& points) {
+    const Transform& eye = *posYeri.Get();
+    mesh_->Clear();
+    mesh_->positions.reserve(points.size() + 1);
+    mesh_->positions.push_back(Vec3::Zero());
+    for (Vec3 p : points) {
+        mesh_->positions.push_back(eye.InverseTransformPoint(p));
+    }
+    for (uint32_t k = 0; k + 1 < points.size(); ++k) {
+        mesh_->indices.insert(mesh_->indices.end(), {0, k + 1, k + 2});
+    }
+    mesh_->RecalculateNormals();
+}
+
+// Obstacles that move within reach (a door, a crate, another soldier) change the cone as much as
+// the eye does, so their places are part of the key.
+FieldOfView::ConeKey FieldOfView::CurrentKey() {
+    ConeKey key;
+    const Transform* eye = posYeri.Get();
+    if (eye) {
+        key.eyePosition = eye->Position();
+        key.eyeRotation = eye->Rotation();
+    }
+    key.viewRadius = viewRadius;
+    key.viewAngle = viewAngle;
+    key.meshResolution = meshResolution;
+    key.edgeResolveIterations = edgeResolveIterations;
+    key.edgeDstThreshold = edgeDstThreshold;
+    key.obstacleMask = obstacleMask;
+    const PhysicsWorld* physics = GetEngine().GetModule<PhysicsWorld>();
+    if (!physics || !eye) {
+        return key;
+    }
+    key.staticBuilds = physics->StaticGeometryBuilds();
+    physics->OverlapSphere(eye->Position(), viewRadius, nearby_, obstacleMask, TriggerQuery::kIgnore);
+    key.obstacles.reserve(nearby_.size());
+    for (const Collider* collider : nearby_) {
+        const Transform& t = collider->GetTransform();
+        key.obstacles.push_back({collider->Handle(), t.Position(), t.Rotation()});
+    }
+    return key;
+}
+
+float FieldOfView::EyeYaw() const {
+    const Transform* eye = posYeri.Get();
+    return eye ? eye->EulerAngles().y : 0;
+}
+
+void FieldOfView::Fail(const std::string& why) {
+    GetEngine().GetLog().Error("FieldOfView on \"" + Owner().Name() + "\": " + why);
+}
+
+bool FieldTraits<FieldOfView::ViewCastInfo>::Read(FieldOfView::ViewCastInfo& f, const Json& v,
+                                                  ReflectContext& ctx, std::string& error) {
+    if (!v.is_object()) {
+        error = "expected {\"hit\", \"point\", \"dst\", \"angle\"}";
+        return false;
+    }
+    FieldOfView::ViewCastInfo read;
+    bool ok = FieldTraits<bool>::Read(read.hit, v.value("hit", Json(false)), ctx, error) &&
+              FieldTraits<Vec3>::Read(read.point, v.value("point", Json::array({0, 0, 0})), ctx, error) &&
+              FieldTraits<float>::Read(read.dst, v.value("dst", Json(0)), ctx, error) &&
+              FieldTraits<float>::Read(read.angle, v.value("angle", Json(0)), ctx, error);
+    if (ok) {
+        f = read;
+    }
+    return ok;
+}
+
+Json FieldTraits<FieldOfView::ViewCastInfo>::Write(const FieldOfView::ViewCastInfo& f,
+                                                   const ReflectContext& ctx) {
+    return {{"hit", f.hit},
+            {"point", FieldTraits<Vec3>::Write(f.point, ctx)},
+            {"dst", f.dst},
+            {"angle", f.angle}};
+}
+
+bool FieldTraits<FieldOfView::EdgeInfo>::Read(FieldOfView::EdgeInfo& f, const Json& v, ReflectContext& ctx,
+                                              std::string& error) {
+    if (!v.is_object()) {
+        error = "expected {\"pointA\", \"pointB\"}";
+        return false;
+    }
+    FieldOfView::EdgeInfo read;
+    bool ok = FieldTraits<Vec3>::Read(read.pointA, v.value("pointA", Json::array({0, 0, 0})), ctx, error) &&
+              FieldTraits<Vec3>::Read(read.pointB, v.value("pointB", Json::array({0, 0, 0})), ctx, error);
+    if (ok) {
+        f = read;
+    }
+    return ok;
+}
+
+Json FieldTraits<FieldOfView::EdgeInfo>::Write(const FieldOfView::EdgeInfo& f, const ReflectContext& ctx) {
+    return {{"pointA", FieldTraits<Vec3>::Write(f.pointA, ctx)},
+            {"pointB", FieldTraits<Vec3>::Write(f.pointB, ctx)}};
+}
+
+}  // namespace kestrova

@@ -1,0 +1,147 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/FieldTraits.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/MeshData.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Routine.h"
+#include "platform/core/Transform.h"
+#include "platform/math/Quat.h"
+#include "platform/math/Vec3.h"
+
+namespace kestrova {
+
+class Collider;
+class DusmanAI;
+class MeshRenderer;
+
+// The view cone of a smart enemy. Every `delay` seconds it checks whether the player stands inside
+// the cone (nearer than `viewRadius`, less than half of `viewAngle` off the eye's forward axis) and
+// is not hidden behind an obstacle on `obstacleMask`; late in every frame it tells the AI through
+// `zekiModGorme` and keeps a flat fan mesh of the cone, cut where obstacles block the view, in the
+// eye point's local space.
+class FieldOfView final : public Component {
+    KESTROVA_COMPONENT(FieldOfView)
+
+public:
+    // One ray of the fan: whether it met an obstacle, where it ended, how far it went and its
+    // world yaw in degrees.
+    struct ViewCastInfo {
+        bool hit = false;
+        Vec3 point;
+        float dst = 0;
+        float angle = 0;
+    };
+    // The last points found on either side of an obstacle edge.
+    struct EdgeInfo {
+        Vec3 pointA;
+        Vec3 pointB;
+    };
+
+    static constexpr float kCheckInterval = 0.2f;  // s between two visibility checks
+
+    FieldOfView();
+    ~FieldOfView() override;
+
+    void Reflect(Reflector& r) override;
+    // Makes the cone mesh, starts the periodic check, finds the AI and the player.
+    void Start() override;
+    // Counts physics steps: the ray casts see moved obstacles only after one.
+    void FixedUpdate() override;
+    // Redraws the cone when its shape or place changed, then hands the latest answer to the AI.
+    void LateUpdate() override;
+
+    // Repeats forever: waits `delay` seconds of game time, then checks.
+    Routine FindTargetsWithDelay(float delay);
+    void FindVisibleTargets();
+    // Rebuilds the cone mesh.
+    void DrawFieldOfView();
+    // Direction of a yaw in degrees; relative to the eye's yaw unless `angleIsGlobal`.
+    Vec3 DirFromAngle(float angleInDegrees, bool angleIsGlobal) const;
+    ViewCastInfo ViewCast(float globalAngle) const;
+    // Halves the angle between two rays `edgeResolveIterations` times to close in on an edge.
+    EdgeInfo FindEdge(ViewCastInfo minViewCast, ViewCastInfo maxViewCast) const;
+
+    float viewRadius = 0;
+    float viewAngle = 0;     // degrees, full opening
+    Ref<Transform> posYeri;  // eye point; when the scene leaves it empty, the child "Dusman"
+    uint32_t targetMask = 0;
+    uint32_t obstacleMask = 0;
+    std::vector<Ref<Transform>> visibleTarget;
+    Ref<DusmanAI> dAI;
+    float meshResolution = 0;  // rays per degree
+    int edgeResolveIterations = 0;
+    float edgeDstThreshold = 0;
+    Ref<MeshRenderer> viewMeshFilter;
+    Ref<GameObject> globalTarget;
+    Ref<MeshData> viewMesh;  // owned by this component, named "View Mesh"
+    Ref<Transform> target;   // the player character "Karakter"
+    float distance = 0;
+
+private:
+    // A collider within the cone's reach, where it was.
+    struct ObstaclePlace {
+        ObjectHandle collider;
+        Vec3 position;
+        Quat rotation;
+        bool operator==(const ObstaclePlace&) const = default;
+    };
+    // What the drawn cone depends on; equal keys give the same mesh.
+    struct ConeKey {
+        Vec3 eyePosition;
+        Quat eyeRotation;
+        float viewRadius = 0;
+        float viewAngle = 0;
+        float meshResolution = 0;
+        int edgeResolveIterations = 0;
+        float edgeDstThreshold = 0;
+        uint32_t obstacleMask = 0;
+        size_t staticBuilds = 0;
+        std::vector<ObstaclePlace> obstacles;
+        bool operator==(const ConeKey&) const = default;
+    };
+
+    bool FindEyePoint();
+    // Every ray of the fan, at the given world yaws, in order. Kept apart so that a batched ray
+    // query can take the whole fan at once.
+    std::vector<ViewCastInfo> CastFan(const std::vector<float>& angles) const;
+    std::vector<Vec3> ConePoints(const std::vector<ViewCastInfo>& fan) const;
+    void BuildMesh(const std::vector<Vec3>& points);
+    ConeKey CurrentKey();
+    void DrawCone(ConeKey key);
+    float EyeYaw() const;
+    void Fail(const std::string& why);
+
+    std::unique_ptr<MeshData> mesh_;
+    ConeKey drawnKey_;
+    std::vector<Collider*> nearby_;  // scratch of CurrentKey
+    bool drawn_ = false;
+    // Physics steps so far, the count at the last drawing, and whether that drawing followed a
+    // change the ray casts may not have seen yet (an obstacle moved since the last step).
+    uint64_t physicsSteps_ = 0;
+    uint64_t drawnAtStep_ = 0;
+    bool awaitingStep_ = false;
+    bool broken_ = false;
+};
+
+template <>
+struct FieldTraits<FieldOfView::ViewCastInfo> {
+    static constexpr const char* kName = "ViewCastInfo";
+    static bool Read(FieldOfView::ViewCastInfo& f, const Json& v, ReflectContext& ctx, std::string& error);
+    static Json Write(const FieldOfView::ViewCastInfo& f, const ReflectContext& ctx);
+};
+
+template <>
+struct FieldTraits<FieldOfView::EdgeInfo> {
+    static constexpr const char* kName = "EdgeInfo";
+    static bool Read(FieldOfView::EdgeInfo& f, const Json& v, ReflectContext& ctx, std::string& error);
+    static Json Write(const FieldOfView::EdgeInfo& f, const ReflectContext& ctx);
+};
+
+}  // namespace kestrova
