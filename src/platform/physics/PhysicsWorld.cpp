@@ -50,12 +50,19 @@ bool Touching(btCollisionWorld& world, btCollisionObject* a, btCollisionObject* 
     return callback.touching;
 }
 
-// Collects every thing a swept volume meets, with the fraction of the way it got.
+// The user index of the Bullet object of a continuous collider.
+constexpr int kContinuousObject = 1;
+
+// Collects every thing a swept volume meets that a trigger would report, with the fraction of
+// the way it got. Other continuous colliders are left out: this sweep would test only the place
+// the other one reached, which says nothing of where the two met (their meeting is found where
+// both are after the step), and a burst of BBs would otherwise test each other by the hundred.
 struct SweepCallback final : btCollisionWorld::ConvexResultCallback {
     const ColliderBody* self;
-    std::vector<std::pair<btScalar, const btCollisionObject*>> hits;
+    std::vector<std::pair<float, const btCollisionObject*>>* hits;
 
-    explicit SweepCallback(const ColliderBody& entry) : self(&entry) {
+    SweepCallback(const ColliderBody& entry, std::vector<std::pair<float, const btCollisionObject*>>& out)
+        : self(&entry), hits(&out) {
         m_collisionFilterGroup = entry.Group();
         m_collisionFilterMask = entry.Mask();
     }
@@ -64,11 +71,13 @@ struct SweepCallback final : btCollisionWorld::ConvexResultCallback {
         if (other == self->object.get() || !btCollisionWorld::ConvexResultCallback::needsCollision(proxy)) {
             return false;
         }
-        // Only meetings that a trigger would report.
-        return self->IsTrigger() || !other->hasContactResponse();
+        if (!self->IsTrigger() && other->hasContactResponse()) {
+            return false;
+        }
+        return other->getUserIndex() != kContinuousObject;
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool) override {
-        hits.emplace_back(result.m_hitFraction, result.m_hitCollisionObject);
+        hits->emplace_back(result.m_hitFraction, result.m_hitCollisionObject);
         return m_closestHitFraction;
     }
 };
@@ -183,6 +192,23 @@ struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
         return 0;
     }
 };
+
+// The radius of the largest ball about the shape's centre that the shape holds; 0 where we do
+// not know it.
+btScalar InnerRadius(const btCollisionShape& shape) {
+    switch (shape.getShapeType()) {
+        case SPHERE_SHAPE_PROXYTYPE:
+            return static_cast<const btSphereShape&>(shape).getRadius();
+        case CAPSULE_SHAPE_PROXYTYPE:
+            return static_cast<const btCapsuleShape&>(shape).getRadius();
+        case BOX_SHAPE_PROXYTYPE: {
+            btVector3 half = static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin();
+            return half[half.minAxis()];
+        }
+        default:
+            return 0;
+    }
+}
 
 float RayLength(float maxDistance) {
     return maxDistance < PhysicsWorld::kMaxRayLength ? maxDistance : PhysicsWorld::kMaxRayLength;
@@ -347,18 +373,22 @@ void PhysicsWorld::SweepContinuous(std::vector<TriggerTracker::Pair>& pairs) {
         const btTransform& to = entry->object->getWorldTransform();
         btTransform from = entry->stepStart;
         entry->stepStart = to;
-        if ((to.getOrigin() - from.getOrigin()).length2() < 1e-12f) {
+        // Within its own inner radius the volume before and the volume after the step overlap,
+        // so the exact tests at both places already met whatever lies between them.
+        btScalar moved2 = (to.getOrigin() - from.getOrigin()).length2();
+        if (moved2 < 1e-12f || moved2 < entry->innerRadius * entry->innerRadius) {
             continue;
         }
-        SweepCallback callback(*entry);
+        sweepHits_.clear();
+        SweepCallback callback(*entry, sweepHits_);
         auto* shape = static_cast<const btConvexShape*>(entry->shape.get());
         world_->convexSweepTest(shape, from, to, callback);
         if (entry->IsTrigger()) {
             staticWorld_->convexSweepTest(shape, from, to, callback);
         }
-        std::sort(callback.hits.begin(), callback.hits.end());
+        std::sort(sweepHits_.begin(), sweepHits_.end());
         // The first thing met that was not already touching before or after the step.
-        for (const auto& [fraction, object] : callback.hits) {
+        for (const auto& [fraction, object] : sweepHits_) {
             auto* other = static_cast<Collider*>(object->getUserPointer());
             TriggerTracker::Pair pair =
                 TriggerTracker::MakePair(entry->serial, entry->collider, other->body_->serial, other);
@@ -437,6 +467,7 @@ void PhysicsWorld::Rebuild(Collider& collider) {
     entry->rotation = fresh->rotation;
     entry->scale = fresh->scale;
     entry->continuous = fresh->continuous;
+    entry->innerRadius = fresh->innerRadius;
     entry->moving = entry->moving || fresh->moving;
     Insert(*entry);
     staticDirty_ = staticDirty_ || Mergeable(*entry);
@@ -581,6 +612,7 @@ std::unique_ptr<ColliderBody> PhysicsWorld::MakeEntry(Collider& collider) {
     }
     entry->moving = entry->body != nullptr;
     entry->continuous = collider.Continuous() || (entry->body && entry->body->Continuous());
+    entry->innerRadius = InnerRadius(*entry->shape);
     return entry;
 }
 
@@ -605,6 +637,7 @@ void PhysicsWorld::Insert(ColliderBody& entry) {
     }
     btCollisionObject& object = *entry.object;
     object.setUserPointer(&collider);
+    object.setUserIndex(entry.continuous ? kContinuousObject : 0);
     object.setInterpolationWorldTransform(placement);
     int flags = object.getCollisionFlags() &
                 ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/core/EngineModule.h"
@@ -144,6 +145,7 @@ private:
     std::unique_ptr<btCollisionWorld> staticWorld_;
     std::vector<std::unique_ptr<ColliderBody>> bodies_;
     std::vector<TriggerTracker::Pair> scratchPairs_;
+    std::vector<std::pair<float, const btCollisionObject*>> sweepHits_;
     TriggerTracker triggers_;
     uint64_t nextSerial_ = 1;
     std::vector<Ref<GameObject>> staticRoots_;
