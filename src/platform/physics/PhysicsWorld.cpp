@@ -663,6 +663,7 @@ void PhysicsWorld::Insert(ColliderBody& entry) {
         body->attached_ = &entry;
         body->world_ = this;
         body->Apply();
+        body->Resume();
     } else {
         WorldOf(entry).addCollisionObject(&object, entry.Group(), entry.Mask());
     }
