@@ -11,9 +11,12 @@
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/ColliderBody.h"
+#include "platform/physics/QueryCallbacks.h"
 #include "platform/physics/RigidBody.h"
 
 namespace kestrova {
+
+using namespace physics_detail;
 
 namespace {
 
@@ -82,117 +85,6 @@ struct SweepCallback final : btCollisionWorld::ConvexResultCallback {
     }
 };
 
-// Which colliders a query sees: by their object's layer and by trigger-ness. A ray query passes
-// the merged static geometry: it then tests that mesh, triangle by triangle, in place of the
-// objects of the colliders merged into it.
-struct QueryFilter {
-    uint32_t mask;
-    TriggerQuery triggers;
-    const StaticGeometry* merged = nullptr;
-
-    bool AcceptsCollider(const Collider& collider) const {
-        if (triggers == TriggerQuery::kIgnore && collider.IsTrigger()) {
-            return false;
-        }
-        int layer = collider.Owner().Layer();
-        return layer >= 0 && layer < LayerTable::kCount && (mask & (uint32_t{1} << layer)) != 0;
-    }
-    bool Accepts(const btBroadphaseProxy* proxy) const {
-        int group = proxy->m_collisionFilterGroup;
-        if (group & kMergedMesh) {
-            return merged != nullptr;
-        }
-        auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        auto* collider = static_cast<const Collider*>(object->getUserPointer());
-        return collider && AcceptsCollider(*collider);
-    }
-    // The collider a ray result belongs to; null for a merged triangle of a collider the query
-    // does not see.
-    Collider* ColliderOf(const btCollisionWorld::LocalRayResult& result) const {
-        if (merged && result.m_collisionObject == merged->Object()) {
-            Collider* owner =
-                result.m_localShapeInfo ? merged->OwnerOf(result.m_localShapeInfo->m_triangleIndex) : nullptr;
-            return owner && AcceptsCollider(*owner) ? owner : nullptr;
-        }
-        return static_cast<Collider*>(result.m_collisionObject->getUserPointer());
-    }
-};
-
-struct ClosestRayCallback final : btCollisionWorld::ClosestRayResultCallback {
-    QueryFilter filter;
-    Collider* collider = nullptr;
-
-    ClosestRayCallback(const btVector3& from, const btVector3& to, QueryFilter f)
-        : ClosestRayResultCallback(from, to), filter(f) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Accepts(proxy); }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
-        Collider* owner = filter.ColliderOf(result);
-        if (!owner) {
-            return m_closestHitFraction;
-        }
-        collider = owner;
-        return ClosestRayResultCallback::addSingleResult(result, normalInWorldSpace);
-    }
-};
-
-// Nearest hit per collider (a mesh reports one per triangle crossed).
-struct AllRayCallback final : btCollisionWorld::RayResultCallback {
-    QueryFilter filter;
-    btVector3 from;
-    btVector3 to;
-    std::vector<std::pair<btScalar, RaycastHit>> hits;
-
-    AllRayCallback(const btVector3& f, const btVector3& t, QueryFilter q) : filter(q), from(f), to(t) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Accepts(proxy); }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
-        Collider* collider = filter.ColliderOf(result);
-        if (!collider) {
-            return m_closestHitFraction;
-        }
-        btVector3 normal = normalInWorldSpace ? result.m_hitNormalLocal
-                                              : result.m_collisionObject->getWorldTransform().getBasis() *
-                                                    result.m_hitNormalLocal;
-        for (auto& [fraction, hit] : hits) {
-            if (hit.collider == collider) {
-                if (result.m_hitFraction < fraction) {
-                    fraction = result.m_hitFraction;
-                    hit.normal = bullet::FromBt(normal.normalized());
-                }
-                return m_closestHitFraction;
-            }
-        }
-        RaycastHit hit;
-        hit.collider = collider;
-        hit.object = &collider->Owner();
-        hit.normal = bullet::FromBt(normal.normalized());
-        hits.emplace_back(result.m_hitFraction, hit);
-        return m_closestHitFraction;
-    }
-};
-
-struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
-    QueryFilter filter;
-    const btCollisionObject* probe;
-    std::vector<Collider*>* out;
-
-    OverlapCallback(QueryFilter f, const btCollisionObject* p, std::vector<Collider*>& o)
-        : filter(f), probe(p), out(&o) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Accepts(proxy); }
-    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
-                             const btCollisionObjectWrapper* b, int, int) override {
-        if (cp.getDistance() > 0) {
-            return 0;
-        }
-        const btCollisionObject* other =
-            a->getCollisionObject() == probe ? b->getCollisionObject() : a->getCollisionObject();
-        auto* collider = static_cast<Collider*>(other->getUserPointer());
-        if (std::find(out->begin(), out->end(), collider) == out->end()) {
-            out->push_back(collider);
-        }
-        return 0;
-    }
-};
-
 // The radius of the largest ball about the shape's centre that the shape holds; 0 where we do
 // not know it.
 btScalar InnerRadius(const btCollisionShape& shape) {
@@ -208,10 +100,6 @@ btScalar InnerRadius(const btCollisionShape& shape) {
         default:
             return 0;
     }
-}
-
-float RayLength(float maxDistance) {
-    return maxDistance < PhysicsWorld::kMaxRayLength ? maxDistance : PhysicsWorld::kMaxRayLength;
 }
 
 }  // namespace
@@ -569,7 +457,11 @@ void PhysicsWorld::UpdateStaticGeometry() {
             members.push_back(entry->collider);
         }
     }
-    staticGeometry_.Build(members, *world_);
+    std::string error;
+    staticGeometry_.Build(members, *world_, error);
+    if (!error.empty()) {
+        engine_.GetLog().Error(error + "; batched rays use Bullet");
+    }
     ++staticBuilds_;
 }
 

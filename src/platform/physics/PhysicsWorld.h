@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -84,6 +85,20 @@ public:
     bool Linecast(Vec3 from, Vec3 to, RaycastHit* hit = nullptr,
                   uint32_t mask = LayerTable::kDefaultRaycastMask,
                   TriggerQuery triggers = TriggerQuery::kHit) const;
+    // Batched rays, answered in one call: out[i] (resized to the rays) is ray i's first hit as
+    // Raycast(ray.origin, ray.direction, hit, ray.maxDistance, mask, triggers) gives it, with a
+    // null collider where the ray hits nothing. The merged static geometry answers on Embree;
+    // with RayScope::kAll, Bullet answers for every other collider up to that hit.
+    void RaycastBatch(std::span<const BatchRay> rays, std::vector<RaycastHit>& out,
+                      uint32_t mask = LayerTable::kDefaultRaycastMask,
+                      TriggerQuery triggers = TriggerQuery::kHit, RayScope scope = RayScope::kAll) const;
+    // The rays of a fan, first to last across it (replacing `out`'s contents).
+    static void FanRays(const RayFan& fan, std::vector<BatchRay>& out);
+    // RaycastBatch on a fan's rays.
+    void RaycastFan(const RayFan& fan, std::vector<RaycastHit>& out,
+                    uint32_t mask = LayerTable::kDefaultRaycastMask,
+                    TriggerQuery triggers = TriggerQuery::kHit, RayScope scope = RayScope::kAll) const;
+
     // Every collider touching the sphere, in a stable order. A negative radius finds nothing.
     std::vector<Collider*> OverlapSphere(Vec3 center, float radius, uint32_t mask = ~uint32_t{0},
                                          TriggerQuery triggers = TriggerQuery::kHit) const;
@@ -131,6 +146,8 @@ private:
     // Ends the collider's membership of the merged geometry at once (it moved or changed).
     void Unmerge(ColliderBody& entry);
     btCollisionWorld& WorldOf(const ColliderBody& entry) const;
+    bool BatchedRaycast(const BatchRay& ray, uint32_t mask, TriggerQuery triggers, RayScope scope,
+                        RaycastHit& hit) const;
     void FindStaticTriggerPairs(std::vector<TriggerTracker::Pair>& pairs);
 
     Engine& engine_;
@@ -146,6 +163,7 @@ private:
     std::vector<std::unique_ptr<ColliderBody>> bodies_;
     std::vector<TriggerTracker::Pair> scratchPairs_;
     std::vector<std::pair<float, const btCollisionObject*>> sweepHits_;
+    mutable std::vector<BatchRay> fanRays_;  // scratch of RaycastFan
     TriggerTracker triggers_;
     uint64_t nextSerial_ = 1;
     std::vector<Ref<GameObject>> staticRoots_;
