@@ -27,6 +27,10 @@ class btDiscreteDynamicsWorld;
 
 namespace kestrova {
 
+namespace physics_detail {
+struct QueryFilter;
+}
+
 class Collider;
 class Engine;
 class GameObject;
@@ -146,8 +150,9 @@ private:
     // Ends the collider's membership of the merged geometry at once (it moved or changed).
     void Unmerge(ColliderBody& entry);
     btCollisionWorld& WorldOf(const ColliderBody& entry) const;
-    bool BatchedRaycast(const BatchRay& ray, uint32_t mask, TriggerQuery triggers, RayScope scope,
-                        RaycastHit& hit) const;
+    // One ray of RaycastBatch: on the Embree scene and/or on the objects gathered for the batch.
+    bool BatchedRaycast(const BatchRay& ray, const physics_detail::QueryFilter& filter, bool onEmbree,
+                        bool onBullet, RaycastHit& hit) const;
     void FindStaticTriggerPairs(std::vector<TriggerTracker::Pair>& pairs);
 
     Engine& engine_;
@@ -163,7 +168,8 @@ private:
     std::vector<std::unique_ptr<ColliderBody>> bodies_;
     std::vector<TriggerTracker::Pair> scratchPairs_;
     std::vector<std::pair<float, const btCollisionObject*>> sweepHits_;
-    mutable std::vector<BatchRay> fanRays_;  // scratch of RaycastFan
+    mutable std::vector<BatchRay> fanRays_;                       // scratch of RaycastFan
+    mutable std::vector<const btCollisionObject*> batchObjects_;  // scratch of RaycastBatch
     TriggerTracker triggers_;
     uint64_t nextSerial_ = 1;
     std::vector<Ref<GameObject>> staticRoots_;
