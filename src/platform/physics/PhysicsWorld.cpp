@@ -48,6 +48,16 @@ struct TouchCallback final : btCollisionWorld::ContactResultCallback {
 };
 
 bool Touching(btCollisionWorld& world, btCollisionObject* a, btCollisionObject* b) {
+    // Two spheres (a burst of BBs meets itself by the hundred): the test Bullet's sphere-sphere
+    // algorithm makes, without building an algorithm and a manifold for it.
+    const btCollisionShape* sa = a->getCollisionShape();
+    const btCollisionShape* sb = b->getCollisionShape();
+    if (sa->getShapeType() == SPHERE_SHAPE_PROXYTYPE && sb->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+        btVector3 diff = a->getWorldTransform().getOrigin() - b->getWorldTransform().getOrigin();
+        btScalar radii = static_cast<const btSphereShape*>(sa)->getRadius() +
+                         static_cast<const btSphereShape*>(sb)->getRadius();
+        return diff.length() - radii <= 0;
+    }
     TouchCallback callback;
     world.contactPairTest(a, b, callback);
     return callback.touching;
