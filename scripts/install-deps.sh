@@ -7,6 +7,7 @@ packages=(
     build-essential cmake ninja-build pkg-config clang-format
     libsdl2-dev libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri
     libbullet-dev librecast-dev
+    libembree-dev
     nlohmann-json3-dev libsqlite3-dev
     libstb-dev fonts-dejavu-core
     libgtest-dev libgmock-dev libbenchmark-dev
