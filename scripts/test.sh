@@ -9,7 +9,9 @@ bash scripts/install-deps.sh
 # No display and no sound card are needed: SDL draws offscreen and plays into nothing.
 export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-offscreen}"
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
+# GCC 12's leak checker crashes while it walks the dynamic thread-local storage of a process that holds
+# both Mesa's GL threads and TBB's (Embree); not intercepting __tls_get_addr avoids that walk.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 
 jobs=$(nproc)
