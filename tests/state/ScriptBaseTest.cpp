@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -28,7 +30,7 @@ class ScriptBaseTest : public ::testing::Test {
 protected:
     ScriptBaseTest()
         : dir(fs::temp_directory_path() /
-              ("kestrova-scriptbase-" +
+              ("kestrova-scriptbase-" + std::to_string(::getpid()) + "-" +
                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()))) {
         fs::create_directories(dir / "templates" / "Weapons");
         std::ofstream(dir / "templates" / "Weapons" / "Rifle.json")
