@@ -362,4 +362,19 @@ TEST_F(Range, TheHealthShowsAndBeingShotDownShowsTheLossPanel) {
     EXPECT_EQ(game.Get("KarakterHepsi/OyunSonuEkrani/KaybetmeMenu/Panel/Aciklama.Text.text"), "• Vuruldun.");
 }
 
+// The kit binds the sniper view's fire button and zoom slider to the player's rifle.
+TEST_F(Range, TheSniperControlsFireAndZoomThePlayersRifle) {
+    const std::string controls = "KarakterHepsi/SniperTuslar";
+    game.Step(1);
+    game.Set(controls + ".active", true);
+    game.Set("KarakterHepsi/SniperDurbun.active", true);
+    game.Ok({{"cmd", "click"}, {"path", controls + "/AtesTus"}});
+    game.Step(1);
+    EXPECT_EQ(game.Get(kPlayer + ".CameraControl.animOynat"), true) << "the shot display runs";
+    game.Ok({{"cmd", "drag"}, {"path", controls + "/Zoom"}, {"dx", 0}, {"dy", 60}, {"frames", 3}});
+    game.Step(1);
+    EXPECT_LT(game.Get("KarakterHepsi/Kamera/SniperKamera.Camera.fieldOfView").get<float>(), 25);
+    EXPECT_EQ(game.Ok({{"cmd", "log"}})["lines"], Json::array());
+}
+
 }  // namespace
