@@ -8,6 +8,7 @@ pkg_check_modules(glesv2 REQUIRED IMPORTED_TARGET glesv2)
 pkg_check_modules(egl REQUIRED IMPORTED_TARGET egl)
 pkg_check_modules(bullet REQUIRED IMPORTED_TARGET bullet)
 pkg_check_modules(stb REQUIRED IMPORTED_TARGET stb)
+find_package(embree 3 REQUIRED)
 
 # Recast/Detour ship no CMake or pkg-config file on Debian.
 find_path(RECAST_INCLUDE_DIR Recast.h PATH_SUFFIXES recastnavigation REQUIRED)

@@ -1,15 +1,20 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs; nothing is downloaded at build time.
+# With --fuzz, also clang and its libFuzzer runtime (only the fuzz harnesses need them).
 set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build pkg-config clang-format
     libsdl2-dev libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri
     libbullet-dev librecast-dev
+    libembree-dev
     nlohmann-json3-dev libsqlite3-dev
     libstb-dev fonts-dejavu-core
     libgtest-dev libgmock-dev libbenchmark-dev
 )
+if [ "${1:-}" = "--fuzz" ]; then
+    packages+=(clang-14 libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,6 +1,7 @@
 #include "GameComponents.h"
 
 #include "enemies/EnemiesComponents.h"
+#include "menus/MenusComponents.h"
 #include "platform/core/Engine.h"
 #include "player/PlayerComponents.h"
 #include "state/StateComponents.h"
@@ -10,7 +11,7 @@ namespace kestrova {
 bool RegisterGameComponents(Engine& engine, std::string& error) {
     TypeRegistry& types = engine.Types();
     return RegisterStateComponents(types, error) && RegisterPlayerComponents(types, error) &&
-           RegisterEnemiesComponents(types, error);
+           RegisterEnemiesComponents(types, error) && RegisterMenusComponents(types, error);
 }
 
 }  // namespace kestrova

@@ -134,8 +134,11 @@ void WindowHost::HandleEvent(const SDL_Event& event, Engine& engine) {
             break;
         case SDL_KEYDOWN:
             if (event.key.keysym.sym == SDLK_F11) {
-                const Screen& screen = engine.GetScreen();
-                engine.GetScreen().SetResolution(screen.Width(), screen.Height(), !screen.FullScreen());
+                // Whether the window covers the display is the player's choice, kept apart from the
+                // game's resolution requests.
+                bool covering = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+                SDL_SetWindowFullscreen(window_, covering ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                UpdateScreen(engine);
             }
             break;
         default:
@@ -200,8 +203,8 @@ void WindowHost::ApplyScreenRequest(Engine& engine) {
     width = std::max(width, 1);
     height = std::max(height, 1);
     if (fullScreen) {
-        // The display keeps its own mode; the game's resolution is drawn and scaled to fill it.
-        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        // The game's resolution is drawn at that size and scaled to fill the window as it is: the
+        // whole display on a phone or after F11, and a desktop window keeps its size and place.
         fixedWidth_ = width;
         fixedHeight_ = height;
     } else {

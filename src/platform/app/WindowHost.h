@@ -27,9 +27,10 @@ struct WindowConfig {
 };
 
 // The desktop and phone host: a window with an OpenGL ES 3.0 context and the frame loop. It keeps
-// engine.GetScreen() current, applies the game's resolution requests (full screen shows the
-// requested resolution scaled to the whole display), and turns mouse and touch events into
-// pointer events. The engine, and with it the renderer, must be destroyed before this host.
+// engine.GetScreen() current, applies the game's resolution requests (full screen draws the
+// requested resolution scaled to the window, which keeps its size; F11 makes the window cover the
+// display or not), and turns mouse and touch events into pointer events. The engine, and with it the
+// renderer, must be destroyed before this host.
 class WindowHost {
 public:
     WindowHost() = default;

@@ -42,6 +42,9 @@ struct ColliderBody {
     btTransform stepStart = btTransform::getIdentity();  // placement before the step, for sweeps
     bool moving = false;
     bool continuous = false;
+    // Radius of the largest ball the shape holds about its centre (0 when unknown): a
+    // continuous collider that moves less in a step needs no sweep.
+    float innerRadius = 0;
     // Its triangles are in the StaticGeometry, and its object is in the static world instead of
     // the main one.
     bool merged = false;

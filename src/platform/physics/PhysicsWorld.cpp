@@ -11,9 +11,12 @@
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/ColliderBody.h"
+#include "platform/physics/QueryCallbacks.h"
 #include "platform/physics/RigidBody.h"
 
 namespace kestrova {
+
+using namespace physics_detail;
 
 namespace {
 
@@ -45,17 +48,34 @@ struct TouchCallback final : btCollisionWorld::ContactResultCallback {
 };
 
 bool Touching(btCollisionWorld& world, btCollisionObject* a, btCollisionObject* b) {
+    // Two spheres (a burst of BBs meets itself by the hundred): the test Bullet's sphere-sphere
+    // algorithm makes, without building an algorithm and a manifold for it.
+    const btCollisionShape* sa = a->getCollisionShape();
+    const btCollisionShape* sb = b->getCollisionShape();
+    if (sa->getShapeType() == SPHERE_SHAPE_PROXYTYPE && sb->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+        btVector3 diff = a->getWorldTransform().getOrigin() - b->getWorldTransform().getOrigin();
+        btScalar radii = static_cast<const btSphereShape*>(sa)->getRadius() +
+                         static_cast<const btSphereShape*>(sb)->getRadius();
+        return diff.length() - radii <= 0;
+    }
     TouchCallback callback;
     world.contactPairTest(a, b, callback);
     return callback.touching;
 }
 
-// Collects every thing a swept volume meets, with the fraction of the way it got.
+// The user index of the Bullet object of a continuous collider.
+constexpr int kContinuousObject = 1;
+
+// Collects every thing a swept volume meets that a trigger would report, with the fraction of
+// the way it got. Other continuous colliders are left out: this sweep would test only the place
+// the other one reached, which says nothing of where the two met (their meeting is found where
+// both are after the step), and a burst of BBs would otherwise test each other by the hundred.
 struct SweepCallback final : btCollisionWorld::ConvexResultCallback {
     const ColliderBody* self;
-    std::vector<std::pair<btScalar, const btCollisionObject*>> hits;
+    std::vector<std::pair<float, const btCollisionObject*>>* hits;
 
-    explicit SweepCallback(const ColliderBody& entry) : self(&entry) {
+    SweepCallback(const ColliderBody& entry, std::vector<std::pair<float, const btCollisionObject*>>& out)
+        : self(&entry), hits(&out) {
         m_collisionFilterGroup = entry.Group();
         m_collisionFilterMask = entry.Mask();
     }
@@ -64,128 +84,32 @@ struct SweepCallback final : btCollisionWorld::ConvexResultCallback {
         if (other == self->object.get() || !btCollisionWorld::ConvexResultCallback::needsCollision(proxy)) {
             return false;
         }
-        // Only meetings that a trigger would report.
-        return self->IsTrigger() || !other->hasContactResponse();
-    }
-    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool) override {
-        hits.emplace_back(result.m_hitFraction, result.m_hitCollisionObject);
-        return m_closestHitFraction;
-    }
-};
-
-// Which colliders a query sees: by their object's layer and by trigger-ness. A ray query passes
-// the merged static geometry: it then tests that mesh, triangle by triangle, in place of the
-// objects of the colliders merged into it.
-struct QueryFilter {
-    uint32_t mask;
-    TriggerQuery triggers;
-    const StaticGeometry* merged = nullptr;
-
-    bool AcceptsCollider(const Collider& collider) const {
-        if (triggers == TriggerQuery::kIgnore && collider.IsTrigger()) {
+        if (!self->IsTrigger() && other->hasContactResponse()) {
             return false;
         }
-        int layer = collider.Owner().Layer();
-        return layer >= 0 && layer < LayerTable::kCount && (mask & (uint32_t{1} << layer)) != 0;
+        return other->getUserIndex() != kContinuousObject;
     }
-    bool Accepts(const btBroadphaseProxy* proxy) const {
-        int group = proxy->m_collisionFilterGroup;
-        if (group & kMergedMesh) {
-            return merged != nullptr;
-        }
-        auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        auto* collider = static_cast<const Collider*>(object->getUserPointer());
-        return collider && AcceptsCollider(*collider);
-    }
-    // The collider a ray result belongs to; null for a merged triangle of a collider the query
-    // does not see.
-    Collider* ColliderOf(const btCollisionWorld::LocalRayResult& result) const {
-        if (merged && result.m_collisionObject == merged->Object()) {
-            Collider* owner =
-                result.m_localShapeInfo ? merged->OwnerOf(result.m_localShapeInfo->m_triangleIndex) : nullptr;
-            return owner && AcceptsCollider(*owner) ? owner : nullptr;
-        }
-        return static_cast<Collider*>(result.m_collisionObject->getUserPointer());
-    }
-};
-
-struct ClosestRayCallback final : btCollisionWorld::ClosestRayResultCallback {
-    QueryFilter filter;
-    Collider* collider = nullptr;
-
-    ClosestRayCallback(const btVector3& from, const btVector3& to, QueryFilter f)
-        : ClosestRayResultCallback(from, to), filter(f) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Accepts(proxy); }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
-        Collider* owner = filter.ColliderOf(result);
-        if (!owner) {
-            return m_closestHitFraction;
-        }
-        collider = owner;
-        return ClosestRayResultCallback::addSingleResult(result, normalInWorldSpace);
-    }
-};
-
-// Nearest hit per collider (a mesh reports one per triangle crossed).
-struct AllRayCallback final : btCollisionWorld::RayResultCallback {
-    QueryFilter filter;
-    btVector3 from;
-    btVector3 to;
-    std::vector<std::pair<btScalar, RaycastHit>> hits;
-
-    AllRayCallback(const btVector3& f, const btVector3& t, QueryFilter q) : filter(q), from(f), to(t) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Accepts(proxy); }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
-        Collider* collider = filter.ColliderOf(result);
-        if (!collider) {
-            return m_closestHitFraction;
-        }
-        btVector3 normal = normalInWorldSpace ? result.m_hitNormalLocal
-                                              : result.m_collisionObject->getWorldTransform().getBasis() *
-                                                    result.m_hitNormalLocal;
-        for (auto& [fraction, hit] : hits) {
-            if (hit.collider == collider) {
-                if (result.m_hitFraction < fraction) {
-                    fraction = result.m_hitFraction;
-                    hit.normal = bullet::FromBt(normal.normalized());
-                }
-                return m_closestHitFraction;
-            }
-        }
-        RaycastHit hit;
-        hit.collider = collider;
-        hit.object = &collider->Owner();
-        hit.normal = bullet::FromBt(normal.normalized());
-        hits.emplace_back(result.m_hitFraction, hit);
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool) override {
+        hits->emplace_back(result.m_hitFraction, result.m_hitCollisionObject);
         return m_closestHitFraction;
     }
 };
 
-struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
-    QueryFilter filter;
-    const btCollisionObject* probe;
-    std::vector<Collider*>* out;
-
-    OverlapCallback(QueryFilter f, const btCollisionObject* p, std::vector<Collider*>& o)
-        : filter(f), probe(p), out(&o) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Accepts(proxy); }
-    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
-                             const btCollisionObjectWrapper* b, int, int) override {
-        if (cp.getDistance() > 0) {
+// The radius of the largest ball about the shape's centre that the shape holds; 0 where we do
+// not know it.
+btScalar InnerRadius(const btCollisionShape& shape) {
+    switch (shape.getShapeType()) {
+        case SPHERE_SHAPE_PROXYTYPE:
+            return static_cast<const btSphereShape&>(shape).getRadius();
+        case CAPSULE_SHAPE_PROXYTYPE:
+            return static_cast<const btCapsuleShape&>(shape).getRadius();
+        case BOX_SHAPE_PROXYTYPE: {
+            btVector3 half = static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin();
+            return half[half.minAxis()];
+        }
+        default:
             return 0;
-        }
-        const btCollisionObject* other =
-            a->getCollisionObject() == probe ? b->getCollisionObject() : a->getCollisionObject();
-        auto* collider = static_cast<Collider*>(other->getUserPointer());
-        if (std::find(out->begin(), out->end(), collider) == out->end()) {
-            out->push_back(collider);
-        }
-        return 0;
     }
-};
-
-float RayLength(float maxDistance) {
-    return maxDistance < PhysicsWorld::kMaxRayLength ? maxDistance : PhysicsWorld::kMaxRayLength;
 }
 
 }  // namespace
@@ -347,18 +271,22 @@ void PhysicsWorld::SweepContinuous(std::vector<TriggerTracker::Pair>& pairs) {
         const btTransform& to = entry->object->getWorldTransform();
         btTransform from = entry->stepStart;
         entry->stepStart = to;
-        if ((to.getOrigin() - from.getOrigin()).length2() < 1e-12f) {
+        // Within its own inner radius the volume before and the volume after the step overlap,
+        // so the exact tests at both places already met whatever lies between them.
+        btScalar moved2 = (to.getOrigin() - from.getOrigin()).length2();
+        if (moved2 < 1e-12f || moved2 < entry->innerRadius * entry->innerRadius) {
             continue;
         }
-        SweepCallback callback(*entry);
+        sweepHits_.clear();
+        SweepCallback callback(*entry, sweepHits_);
         auto* shape = static_cast<const btConvexShape*>(entry->shape.get());
         world_->convexSweepTest(shape, from, to, callback);
         if (entry->IsTrigger()) {
             staticWorld_->convexSweepTest(shape, from, to, callback);
         }
-        std::sort(callback.hits.begin(), callback.hits.end());
+        std::sort(sweepHits_.begin(), sweepHits_.end());
         // The first thing met that was not already touching before or after the step.
-        for (const auto& [fraction, object] : callback.hits) {
+        for (const auto& [fraction, object] : sweepHits_) {
             auto* other = static_cast<Collider*>(object->getUserPointer());
             TriggerTracker::Pair pair =
                 TriggerTracker::MakePair(entry->serial, entry->collider, other->body_->serial, other);
@@ -437,6 +365,7 @@ void PhysicsWorld::Rebuild(Collider& collider) {
     entry->rotation = fresh->rotation;
     entry->scale = fresh->scale;
     entry->continuous = fresh->continuous;
+    entry->innerRadius = fresh->innerRadius;
     entry->moving = entry->moving || fresh->moving;
     Insert(*entry);
     staticDirty_ = staticDirty_ || Mergeable(*entry);
@@ -538,7 +467,11 @@ void PhysicsWorld::UpdateStaticGeometry() {
             members.push_back(entry->collider);
         }
     }
-    staticGeometry_.Build(members, *world_);
+    std::string error;
+    staticGeometry_.Build(members, *world_, error);
+    if (!error.empty()) {
+        engine_.GetLog().Error(error + "; batched rays use Bullet");
+    }
     ++staticBuilds_;
 }
 
@@ -581,6 +514,7 @@ std::unique_ptr<ColliderBody> PhysicsWorld::MakeEntry(Collider& collider) {
     }
     entry->moving = entry->body != nullptr;
     entry->continuous = collider.Continuous() || (entry->body && entry->body->Continuous());
+    entry->innerRadius = InnerRadius(*entry->shape);
     return entry;
 }
 
@@ -605,6 +539,7 @@ void PhysicsWorld::Insert(ColliderBody& entry) {
     }
     btCollisionObject& object = *entry.object;
     object.setUserPointer(&collider);
+    object.setUserIndex(entry.continuous ? kContinuousObject : 0);
     object.setInterpolationWorldTransform(placement);
     int flags = object.getCollisionFlags() &
                 ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
@@ -630,6 +565,7 @@ void PhysicsWorld::Insert(ColliderBody& entry) {
         body->attached_ = &entry;
         body->world_ = this;
         body->Apply();
+        body->Resume();
     } else {
         WorldOf(entry).addCollisionObject(&object, entry.Group(), entry.Mask());
     }

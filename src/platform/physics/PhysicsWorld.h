@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <span>
+#include <utility>
 #include <vector>
 
 #include "platform/core/EngineModule.h"
@@ -24,6 +26,10 @@ class btConstraintSolver;
 class btDiscreteDynamicsWorld;
 
 namespace kestrova {
+
+namespace physics_detail {
+struct QueryFilter;
+}
 
 class Collider;
 class Engine;
@@ -83,6 +89,20 @@ public:
     bool Linecast(Vec3 from, Vec3 to, RaycastHit* hit = nullptr,
                   uint32_t mask = LayerTable::kDefaultRaycastMask,
                   TriggerQuery triggers = TriggerQuery::kHit) const;
+    // Batched rays, answered in one call: out[i] (resized to the rays) is ray i's first hit as
+    // Raycast(ray.origin, ray.direction, hit, ray.maxDistance, mask, triggers) gives it, with a
+    // null collider where the ray hits nothing. The merged static geometry answers on Embree;
+    // with RayScope::kAll, Bullet answers for every other collider up to that hit.
+    void RaycastBatch(std::span<const BatchRay> rays, std::vector<RaycastHit>& out,
+                      uint32_t mask = LayerTable::kDefaultRaycastMask,
+                      TriggerQuery triggers = TriggerQuery::kHit, RayScope scope = RayScope::kAll) const;
+    // The rays of a fan, first to last across it (replacing `out`'s contents).
+    static void FanRays(const RayFan& fan, std::vector<BatchRay>& out);
+    // RaycastBatch on a fan's rays.
+    void RaycastFan(const RayFan& fan, std::vector<RaycastHit>& out,
+                    uint32_t mask = LayerTable::kDefaultRaycastMask,
+                    TriggerQuery triggers = TriggerQuery::kHit, RayScope scope = RayScope::kAll) const;
+
     // Every collider touching the sphere, in a stable order. A negative radius finds nothing.
     std::vector<Collider*> OverlapSphere(Vec3 center, float radius, uint32_t mask = ~uint32_t{0},
                                          TriggerQuery triggers = TriggerQuery::kHit) const;
@@ -130,6 +150,9 @@ private:
     // Ends the collider's membership of the merged geometry at once (it moved or changed).
     void Unmerge(ColliderBody& entry);
     btCollisionWorld& WorldOf(const ColliderBody& entry) const;
+    // One ray of RaycastBatch: on the Embree scene and/or on the objects gathered for the batch.
+    bool BatchedRaycast(const BatchRay& ray, const physics_detail::QueryFilter& filter, bool onEmbree,
+                        bool onBullet, RaycastHit& hit) const;
     void FindStaticTriggerPairs(std::vector<TriggerTracker::Pair>& pairs);
 
     Engine& engine_;
@@ -144,6 +167,9 @@ private:
     std::unique_ptr<btCollisionWorld> staticWorld_;
     std::vector<std::unique_ptr<ColliderBody>> bodies_;
     std::vector<TriggerTracker::Pair> scratchPairs_;
+    std::vector<std::pair<float, const btCollisionObject*>> sweepHits_;
+    mutable std::vector<BatchRay> fanRays_;                       // scratch of RaycastFan
+    mutable std::vector<const btCollisionObject*> batchObjects_;  // scratch of RaycastBatch
     TriggerTracker triggers_;
     uint64_t nextSerial_ = 1;
     std::vector<Ref<GameObject>> staticRoots_;

@@ -49,6 +49,15 @@ void RigidBody::OnDisable() {
     }
 }
 
+void RigidBody::Resume() {
+    btRigidBody* body = Body();
+    if (!body || body->isStaticOrKinematicObject()) {
+        return;
+    }
+    body->setLinearVelocity(bullet::ToBt(velocity_));
+    body->setAngularVelocity(bullet::ToBt(angularVelocity_));
+}
+
 btRigidBody* RigidBody::Body() const {
     return attached_ ? static_cast<btRigidBody*>(attached_->object.get()) : nullptr;
 }
@@ -127,10 +136,10 @@ void RigidBody::Apply() {
     }
     body->setAngularFactor(freezeRotation_ ? 0 : 1);
     if (!body->isStaticOrKinematicObject()) {
-        body->setLinearVelocity(bullet::ToBt(velocity_));
-        body->setAngularVelocity(bullet::ToBt(angularVelocity_));
-        // A fast, small body must not tunnel through solid walls either.
-        if (continuous_) {
+        // A fast, small body must not tunnel through solid walls either. Bullet's own motion
+        // clamping only serves bodies that collide: it skips everything for a trigger body
+        // after walking the broadphase for it, so a trigger relies on the world's sweep alone.
+        if (continuous_ && body->hasContactResponse()) {
             btVector3 center;
             btScalar radius;
             attached_->shape->getBoundingSphere(center, radius);

@@ -50,8 +50,12 @@ public:
 private:
     friend class PhysicsWorld;
 
-    // Pushes mass, gravity, kinematic and rotation settings into the Bullet body.
+    // Pushes gravity, rotation and continuous settings into the Bullet body; its velocities
+    // stay as they are.
     void Apply();
+    // A new Bullet body (after a rebuild) takes the velocities the last one had, or those set
+    // while there was none.
+    void Resume();
 
     PhysicsWorld* world_ = nullptr;
     ColliderBody* attached_ = nullptr;  // the collider entry simulated as this body

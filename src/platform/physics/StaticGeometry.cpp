@@ -14,7 +14,8 @@ StaticGeometry::StaticGeometry() = default;
 
 StaticGeometry::~StaticGeometry() = default;
 
-void StaticGeometry::Build(const std::vector<Collider*>& colliders, btCollisionWorld& world) {
+void StaticGeometry::Build(const std::vector<Collider*>& colliders, btCollisionWorld& world,
+                           std::string& error) {
     Clear(world);
     std::vector<Vec3> vertices;
     std::vector<int> indices;
@@ -41,6 +42,7 @@ void StaticGeometry::Build(const std::vector<Collider*>& colliders, btCollisionW
     object_->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
     object_->setActivationState(ISLAND_SLEEPING);
     world.addCollisionObject(object_.get(), kStaticSolid | kMergedMesh, kMovingSolid);
+    rays_.Build(vertices, indices, error);
 }
 
 void StaticGeometry::Clear(btCollisionWorld& world) {
@@ -51,6 +53,7 @@ void StaticGeometry::Clear(btCollisionWorld& world) {
     shape_.reset();
     triangles_.reset();
     owners_.clear();
+    rays_.Clear();
 }
 
 void StaticGeometry::Forget(const Collider& collider) {

@@ -74,6 +74,10 @@ TEST_F(WindowHostRuns, KeepsTheScreenSizeAndAppliesResolutionRequests) {
     EXPECT_EQ(engine.GetScreen().Width(), 120) << "full screen draws the game's resolution, scaled";
     EXPECT_EQ(engine.GetScreen().Height(), 60);
     EXPECT_TRUE(engine.GetScreen().FullScreen());
+    int windowWidth = 0, windowHeight = 0;
+    SDL_GetWindowSize(host.Window(), &windowWidth, &windowHeight);
+    EXPECT_EQ(windowWidth, 200) << "a desktop window keeps its size";
+    EXPECT_EQ(windowHeight, 100);
 
     engine.GetScreen().SetResolution(160, 90, false);
     ASSERT_TRUE(host.RunFrame(engine, 0.016f));

@@ -29,6 +29,37 @@ TEST_F(RigidBodyTest, VelocityIsIntegratedInFixedStepsAndGravityCanBeSwitched) {
     EXPECT_NEAR(ball.Velocity().y, -9.81f, 1e-3f);
 }
 
+TEST_F(RigidBodyTest, ChangingGravityKeepsTheVelocityTheBodyHasNow) {
+    // The velocity last set from outside is (5, 0, 0); by now the body also falls.
+    struct Case {
+        const char* what;
+        void (*change)(PhysicsWorld&, RigidBody&);
+    };
+    const Case cases[] = {
+        {"gravity switched on again", [](PhysicsWorld&, RigidBody& b) { b.SetUseGravity(true); }},
+        {"world gravity set again",
+         [](PhysicsWorld& w, RigidBody&) {
+             w.SetGravity({0, -9.81f, 0});
+         }},
+        {"rotation freeze set again", [](PhysicsWorld&, RigidBody& b) { b.SetFreezeRotation(false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RigidBody& ball = Ball({0, 10, 0});
+        ball.SetVelocity({5, 0, 0});
+        for (int i = 0; i < 50; ++i) {
+            c.change(world, ball);
+            Step();
+        }
+        Vec3 p = ball.GetTransform().Position();
+        EXPECT_NEAR(p.x, 5, 1e-2f);
+        EXPECT_NEAR(p.y, 10 - 9.81f * 0.0004f * 1275, 1e-2f);
+        EXPECT_NEAR(ball.Velocity().y, -9.81f, 1e-3f);
+        engine.Destroy(ball.Owner());
+        Step();
+    }
+}
+
 TEST_F(RigidBodyTest, DynamicBodyComesToRestOnAStaticFloor) {
     Box("floor", {0, -0.5f, 0}, {20, 1, 20});
     RigidBody& ball = Ball({0, 3, 0});

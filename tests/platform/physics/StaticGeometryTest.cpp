@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "PhysicsFixture.h"
 #include "platform/core/MeshData.h"
 #include "platform/physics/MeshCollider.h"
@@ -122,6 +124,40 @@ TEST_F(StaticGeometryTest, MergedCollidersStillMeetOverlapsTriggersAndBodies) {
     Step(150);
     EXPECT_NEAR(ball.GetTransform().Position().y, -0.75f, 0.03f);
     EXPECT_NEAR(body.Velocity().Length(), 0, 0.05f);
+}
+
+TEST_F(StaticGeometryTest, FanRaysSpreadEvenlyAndTheScopeChoosesWhatAnswers) {
+    Box("ball", {0, 0, 2}, {1, 1, 1}).AddComponent<RigidBody>().SetKinematic(true);
+    Step();
+    RayFan fan;
+    fan.count = 3;
+    fan.angle = 90;
+    fan.length = 30;
+    std::vector<BatchRay> rays;
+    PhysicsWorld::FanRays(fan, rays);
+    ASSERT_EQ(rays.size(), 3u);
+    EXPECT_NEAR(Vec3::Dot(rays[1].direction, Vec3::Forward()), 1, 1e-6f);
+    EXPECT_NEAR(Vec3::Dot(rays[0].direction, Vec3::Forward()), std::sqrt(0.5f), 1e-6f);
+    EXPECT_NEAR(rays[0].direction.x, -rays[2].direction.x, 1e-6f);
+
+    std::vector<RaycastHit> hits;
+    world.RaycastFan(fan, hits);
+    ASSERT_EQ(hits.size(), 3u);
+    ASSERT_NE(hits[1].object, nullptr);
+    EXPECT_EQ(hits[1].object->Name(), "ball");  // a moving body, answered by Bullet
+    EXPECT_NEAR(hits[1].distance, 1.5f, 1e-4f);
+    EXPECT_EQ(hits[0].collider, nullptr);  // passes beside the pieces, level with them
+    world.RaycastFan(fan, hits, LayerTable::kDefaultRaycastMask, TriggerQuery::kHit,
+                     RayScope::kStaticGeometry);
+    ASSERT_NE(hits[1].object, nullptr);
+    EXPECT_EQ(hits[1].object->Name(), "crate");
+    EXPECT_NEAR(hits[1].distance, 4.5f, 1e-4f);
+    world.RaycastFan(fan, hits, ~(1u << 8), TriggerQuery::kHit, RayScope::kStaticGeometry);
+    ASSERT_NE(hits[1].object, nullptr);
+    EXPECT_EQ(hits[1].object->Name(), "wall");
+    fan.count = 0;
+    world.RaycastFan(fan, hits);
+    EXPECT_TRUE(hits.empty());
 }
 
 }  // namespace

@@ -271,5 +271,42 @@ TEST_F(TriggerTest, ContinuousVolumeReportsAThinWallItJumpsOver) {
     }
 }
 
+TEST_F(TriggerTest, FastSmallBodyReportsEveryThinWallAndVolumeItFliesThrough) {
+    // A BB: a 0.05 sphere trigger on a body without gravity at 55 units per second, 1.1 units per
+    // step, crossing 0.1-thick walls between two places.
+    struct Case {
+        const char* what;
+        bool trigger;
+        bool isStatic;
+        float start;  // z of the BB; the wall stands at z = 20
+    };
+    const Case cases[] = {
+        {"solid wall", false, false, 19.5f},
+        {"static level wall (merged geometry)", false, true, 19.5f},
+        {"trigger volume", true, false, 19.5f},
+        {"wall just past the start", false, false, 19.8f},
+        {"volume just before the end", true, false, 18.95f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject& wall = Box("thin", {0, 1, 20}, {4, 4, 0.1f}, c.trigger);
+        wall.GetComponent<Collider>()->SetStatic(c.isStatic);
+        Step();
+        GameObject& bb = Sphere("bb", {0, 1, c.start}, 0.05f, true);
+        bb.GetComponent<Collider>()->SetContinuous(true);
+        auto& body = bb.AddComponent<RigidBody>();
+        body.SetUseGravity(false);
+        body.SetContinuous(true);
+        body.SetVelocity({0, 0, 55});
+        auto& log = bb.AddComponent<TriggerLog>();
+        Step(3);
+        EXPECT_EQ(log.events, (Events{"enter thin", "exit thin"}));
+        EXPECT_GT(bb.GetTransform().Position().z, 22) << "a volume pushes nothing and is stopped by nothing";
+        engine.Destroy(bb);
+        engine.Destroy(wall);
+        Step();
+    }
+}
+
 }  // namespace
 }  // namespace kestrova::testing

@@ -1,0 +1,21 @@
+#include "menus/MenusComponents.h"
+
+#include "menus/ArkaPlanMusic.h"
+#include "menus/Dil.h"
+#include "menus/DilYazisi.h"
+#include "menus/LevelLoader.h"
+#include "menus/Menu.h"
+#include "menus/Settings.h"
+#include "menus/TusSesiCal.h"
+#include "platform/core/TypeRegistry.h"
+
+namespace kestrova {
+
+bool RegisterMenusComponents(TypeRegistry& types, std::string& error) {
+    return types.Register<LevelLoader>(error) && types.Register<Menu>(error) &&
+           types.Register<Settings>(error) && types.Register<Dil>(error) &&
+           types.Register<TusSesiCal>(error) && types.Register<ArkaPlanMusic>(error) &&
+           types.Register<DilYazisi>(error);
+}
+
+}  // namespace kestrova
