@@ -19,6 +19,10 @@ const std::string kUi = "KarakterHepsi/KarakterTuslar";
 const std::string kWeapon = kPlayer + "/SilahMerkezi.KarakterSilah";
 const std::string kStart = "Yerler/Baslangic";
 const std::string kDummy = "Mankenler/Manken1";
+const std::string kHolder =
+    kPlayer + "/karakterModel/hips/spine/chest/upperArmR/lowerArmR/handR/WeaponHolder/Rifle";
+const std::string kRack = kHolder + "/WeaponRack/";
+const std::string kHud = "KarakterHepsi/CanGostergesi/Can/Deger.Text.text";
 
 // The practice yard in the real game, headless, with stored keys of its own.
 class Range : public ::testing::Test {
@@ -292,6 +296,85 @@ TEST_F(Range, EachDummyIsInSightOfSomePositionTheFarOneOnlyOfTheSniperSpot) {
             EXPECT_GE(seenFrom.size(), 2u);
         }
     }
+}
+
+// The weapon in the character's hands is the stored choice, and the gun fires from its muzzles
+// with its type: the starter weapon on a new installation, a shotgun's three BBs per shot.
+TEST_F(Range, TheStoredWeaponIsInHandAndTheGunFiresFromItsMuzzles) {
+    struct Case {
+        const char* what;
+        int ilkMi;
+        int kSilah;
+        std::string model;
+        float type;
+        int bbsPerShot;
+    };
+    const Case cases[] = {
+        {"new installation", 0, 0, "23_JV1410", 0, 1},
+        {"stored shotgun", 1, 2, "02_Lodos", 2, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        game.SetPref("ilkMi", c.ilkMi);
+        game.SetPref("kSilah", c.kSilah);
+        Reload();
+        game.Step(1);
+        EXPECT_EQ(game.Get(kHolder + ".SilahObje.seciliSilah"), kRack + c.model);
+        EXPECT_TRUE(Shown(kRack + c.model));
+        EXPECT_FALSE(Shown(kRack + (c.kSilah == 2 ? "23_JV1410" : "02_Lodos")));
+        EXPECT_EQ(game.Get(kWeapon + ".silahTuru"), c.type);
+        EXPECT_EQ(game.Get(kWeapon + ".kursunYeri"), kRack + c.model + "/SilahUcu");
+        EXPECT_EQ(game.Get(kWeapon + ".kursunYeri3"),
+                  c.bbsPerShot == 3 ? Json(kRack + c.model + "/SilahUcu3") : Json());
+
+        // The gun read its BB count before the first-run grant; the level anew, as after the menu.
+        Reload();
+        Ready();
+        int before = game.Pref("boncukAdeti");
+        SelectDummy();
+        Press(true);
+        ASSERT_TRUE(StepUntil([&] { return game.Pref("boncukAdeti") < before; }, 120));
+        Press(false);
+        EXPECT_EQ(before - game.Pref("boncukAdeti"), c.bbsPerShot);
+        EXPECT_EQ(game.Ok({{"cmd", "find"}, {"name", "Kursun"}})["objects"].size(), size_t(c.bbsPerShot));
+        Json log = game.Ok({{"cmd", "log"}});
+        for (const Json& line : log["lines"]) {
+            EXPECT_EQ(line.get<std::string>().find("Silah"), std::string::npos) << line;
+        }
+    }
+}
+
+// The kit's health display reads the player's health, and being shot down opens the end screen's
+// loss panel; the sniper pieces stay hidden outside the sniper view.
+TEST_F(Range, TheHealthShowsAndBeingShotDownShowsTheLossPanel) {
+    game.Step(1);
+    EXPECT_EQ(game.Get(kHud), "100");
+    EXPECT_FALSE(Shown("KarakterHepsi/SniperDurbun"));
+    EXPECT_FALSE(Shown("KarakterHepsi/SniperTuslar"));
+    EXPECT_FALSE(Shown("KarakterHepsi/OyunSonuEkrani/KaybetmeMenu"));
+
+    game.Call(kPlayer + ".KarakterCan.Hasar", Json::array({30}));
+    EXPECT_EQ(game.Get(kHud), "70");
+    EXPECT_FALSE(Shown("KarakterHepsi/OyunSonuEkrani/KaybetmeMenu"));
+    game.Call(kPlayer + ".KarakterCan.Hasar", Json::array({80}));
+    EXPECT_TRUE(Shown("KarakterHepsi/OyunSonuEkrani/KaybetmeMenu"));
+    EXPECT_FALSE(Shown("KarakterHepsi/OyunSonuEkrani/KazanmaMenu"));
+    EXPECT_EQ(game.Get("KarakterHepsi/OyunSonuEkrani/KaybetmeMenu/Panel/Aciklama.Text.text"), "• Vuruldun.");
+}
+
+// The kit binds the sniper view's fire button and zoom slider to the player's rifle.
+TEST_F(Range, TheSniperControlsFireAndZoomThePlayersRifle) {
+    const std::string controls = "KarakterHepsi/SniperTuslar";
+    game.Step(1);
+    game.Set(controls + ".active", true);
+    game.Set("KarakterHepsi/SniperDurbun.active", true);
+    game.Ok({{"cmd", "click"}, {"path", controls + "/AtesTus"}});
+    game.Step(1);
+    EXPECT_EQ(game.Get(kPlayer + ".CameraControl.animOynat"), true) << "the shot display runs";
+    game.Ok({{"cmd", "drag"}, {"path", controls + "/Zoom"}, {"dx", 0}, {"dy", 60}, {"frames", 3}});
+    game.Step(1);
+    EXPECT_LT(game.Get("KarakterHepsi/Kamera/SniperKamera.Camera.fieldOfView").get<float>(), 25);
+    EXPECT_EQ(game.Ok({{"cmd", "log"}})["lines"], Json::array());
 }
 
 }  // namespace
