@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/AdService.h"
 #include "game/GameHost.h"
 
 namespace kestrova::test {
@@ -214,6 +215,29 @@ TEST(GameSystem, MenuButtonLoadsTheMainMenuBehindTheLoadingScreen) {
         scene = game.Ok({{"cmd", "step"}})["scene"].get<int>();
     }
     EXPECT_EQ(scene, 1);
+}
+
+// With an advert ready, leaving for the menu shows it over the loading screen; the scene change
+// goes on beneath it and the advert stays on screen in the menu.
+TEST(GameSystem, LeavingShowsAReadyInterstitialAndDoesNotWaitForIt) {
+    setenv("KESTROVA_AD_INTERSTITIAL_UNIT", "kestrova/interstitial", 1);
+    LevelGame game;
+    unsetenv("KESTROVA_AD_INTERSTITIAL_UNIT");
+    AdService::Instance(game.GetEngine());
+    bool loaded = false;
+    for (int i = 0; i < 120 && !loaded; ++i) {
+        game.Step(1);
+        loaded = game.Ok({{"cmd", "ads"}})["interstitialLoaded"] == true;
+    }
+    ASSERT_TRUE(loaded);
+    game.Choose(0);
+    EXPECT_TRUE(game.Shown("KarakterHepsi/Yukleniyor/Panel"));
+    int scene = -1;
+    for (int i = 0; i < 10 && scene != 1; ++i) {
+        scene = game.Ok({{"cmd", "step"}})["scene"].get<int>();
+    }
+    EXPECT_EQ(scene, 1);
+    EXPECT_EQ(game.Ok({{"cmd", "ads"}})["interstitialShowing"], true);
 }
 
 // Scenes this build lacks (the campaign missions, a level opened by file name for play again) say
