@@ -43,6 +43,7 @@ const char* const kScene = R"({"name": "levelctl", "objects": [
     {"template": "KarakterTuslar", "name": "KarakterTuslar", "fields": {
        "BoncukMenu/SatinAlTus.Button.onClick": [{"target": "KarakterHepsi/SistemKontrol", "component": "GameSystem", "method": "OyunIciTus", "argument": 6}],
        "BoncukMenu/Kapat.Button.onClick": [{"target": "KarakterHepsi/SistemKontrol", "component": "GameSystem", "method": "OyunIciTus", "argument": 5}],
+       "PilMenu/Kapat.Button.onClick": [{"target": "KarakterHepsi/OyunIciTuslar/PilMenuKapat", "component": "TimedActivation", "method": "Apply"}],
        "PilMenu/SatinAlTus.Button.onClick": [{"target": "KarakterHepsi/SistemKontrol", "component": "GameSystem", "method": "OyunIciTus", "argument": 8}]}},
     {"template": "level/OyunIciTuslar", "name": "OyunIciTuslar", "fields": {
        "PauseTus.Button.onClick": [{"target": "KarakterHepsi/SistemKontrol", "component": "GameSystem", "method": "OyunIciTus", "argument": 3}],
@@ -50,7 +51,8 @@ const char* const kScene = R"({"name": "levelctl", "objects": [
        "PauseMenu/Panel/TekrarTus.Button.onClick": [{"target": "KarakterHepsi/SistemKontrol", "component": "GameSystem", "method": "OyunIciTus", "argument": 1}],
        "PauseMenu/Panel/MenuTus.Button.onClick": [{"target": "KarakterHepsi/SistemKontrol", "component": "GameSystem", "method": "OyunIciTus", "argument": 0}],
        "EgilTus.Button.onClick": [{"target": "KarakterHepsi/SistemKontrol", "component": "GameSystem", "method": "EgilTus"}],
-       "KosmaTus.Button.onClick": [{"target": "KarakterHepsi/SistemKontrol", "component": "GameSystem", "method": "KosmaTus"}]}},
+       "KosmaTus.Button.onClick": [{"target": "KarakterHepsi/SistemKontrol", "component": "GameSystem", "method": "KosmaTus"}],
+       "PilMenuKapat.TimedActivation.target": "KarakterHepsi/KarakterTuslar/PilMenu"}},
     {"template": "level/Yukleniyor", "name": "Yukleniyor"}]},
   {"name": "DusmanSayac"},
   {"name": "SniperYazi", "components": [{"type": "Text", "text": "?"}]}
@@ -157,13 +159,20 @@ TEST(GameSystem, PauseHidesTheCountersAndResumeLeavesTheMoneyCounterHidden) {
     EXPECT_FALSE(game.Shown(kTuslar + "/ParaSayac"));
 }
 
-TEST(GameSystem, ClosingTheBbPanelRunsTheGameAndOtherChoicesDoNothing) {
+TEST(GameSystem, ClosingThePanelsRunsTheGameAndOtherChoicesDoNothing) {
     LevelGame game(5000);
     game.Set(kTuslar + "/BoncukMenu.active", true);
     game.Click(kTuslar + "/BoncukMenu/Kapat");
     game.Step(1);
     EXPECT_FALSE(game.Shown(kTuslar + "/BoncukMenu"));
     EXPECT_FLOAT_EQ(game.Speed(), 1);
+    // The battery panel has no choice of its own: its close button hides it, again and again.
+    for (int i = 0; i < 2; ++i) {
+        game.Set(kTuslar + "/PilMenu.active", true);
+        game.Click(kTuslar + "/PilMenu/Kapat");
+        game.Step(1);
+        EXPECT_FALSE(game.Shown(kTuslar + "/PilMenu")) << i;
+    }
 
     game.Choose(3);
     for (int sec : {7, 9, -1, 100}) {
