@@ -1,5 +1,6 @@
 #include "GameComponents.h"
 
+#include "ads/AdsComponents.h"
 #include "enemies/EnemiesComponents.h"
 #include "menus/MenusComponents.h"
 #include "platform/core/Engine.h"
@@ -11,7 +12,8 @@ namespace kestrova {
 bool RegisterGameComponents(Engine& engine, std::string& error) {
     TypeRegistry& types = engine.Types();
     return RegisterStateComponents(types, error) && RegisterPlayerComponents(types, error) &&
-           RegisterEnemiesComponents(types, error) && RegisterMenusComponents(types, error);
+           RegisterEnemiesComponents(types, error) && RegisterMenusComponents(types, error) &&
+           RegisterAdsComponents(types, error);
 }
 
 }  // namespace kestrova

@@ -6,6 +6,7 @@
 #include "player/CameraCollision.h"
 #include "player/CameraControl.h"
 #include "player/Follow.h"
+#include "player/GameSystem.h"
 #include "player/Karakter.h"
 #include "player/KarakterCan.h"
 #include "player/KarakterColliderAcKapa.h"
@@ -25,7 +26,8 @@ bool RegisterPlayerComponents(TypeRegistry& types, std::string& error) {
            types.Register<CameraCollision>(error) && types.Register<KarakterSilah>(error) &&
            types.Register<AtesTusu>(error) && types.Register<Kursun>(error) &&
            types.Register<KarakterCan>(error) && types.Register<OyunSonu>(error) &&
-           types.Register<SilahObje>(error) && types.Register<SniperAtes>(error);
+           types.Register<SilahObje>(error) && types.Register<SniperAtes>(error) &&
+           types.Register<GameSystem>(error);
 }
 
 }  // namespace kestrova
