@@ -10,10 +10,16 @@ function(kestrova_warnings target)
 endfunction()
 
 function(kestrova_sanitize target)
-    if(KESTROVA_SANITIZE)
-        target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer
-                                                 -fno-sanitize-recover=undefined)
-        target_link_options(${target} PUBLIC -fsanitize=address,undefined)
+    if(KESTROVA_FUZZ)
+        # Coverage for libFuzzer in every library; only the harnesses link its main.
+        target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link,address,undefined,float-cast-overflow
+                                                 -fno-omit-frame-pointer -fno-sanitize-recover=all)
+        target_link_options(${target} PUBLIC -fsanitize=address,undefined,float-cast-overflow)
+    elseif(KESTROVA_SANITIZE)
+        # GCC leaves float-to-integer overflow out of "undefined"; sizes from data reach such conversions.
+        target_compile_options(${target} PRIVATE -fsanitize=address,undefined,float-cast-overflow
+                                                 -fno-omit-frame-pointer -fno-sanitize-recover=all)
+        target_link_options(${target} PUBLIC -fsanitize=address,undefined,float-cast-overflow)
     endif()
 endfunction()
 

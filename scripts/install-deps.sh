@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs; nothing is downloaded at build time.
+# With --fuzz, also clang and its libFuzzer runtime (only the fuzz harnesses need them).
 set -euo pipefail
 
 packages=(
@@ -10,6 +11,9 @@ packages=(
     libstb-dev fonts-dejavu-core
     libgtest-dev libgmock-dev libbenchmark-dev
 )
+if [ "${1:-}" = "--fuzz" ]; then
+    packages+=(clang-14 libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -115,4 +115,32 @@ BENCHMARK(BM_Instantiate20ObjectTemplate);
 
 }  // namespace
 
+// Unloading a scene of N root objects, each updating and tagged (three tags, as enemies, covers and
+// the rest), one in ten with a child: what quitting or changing a big level costs. Linear in N.
+void BM_UnloadRoots(benchmark::State& state) {
+    const auto roots = static_cast<int>(state.range(0));
+    const char* const tags[] = {"dusman", "siper", "Untagged"};
+    for (auto _ : state) {
+        state.PauseTiming();
+        Engine engine;
+        auto scene = std::make_unique<Scene>(engine, Scene::Kind::kLevel, "big");
+        for (int i = 0; i < roots; ++i) {
+            GameObject& root = scene->CreateObject("o");
+            root.SetTag(tags[i % 3]);
+            root.AddComponent<EmptyUpdate>();
+            if (i % 10 == 0) {
+                scene->CreateObject("child", &root.GetTransform()).AddComponent<EmptyUpdate>();
+            }
+        }
+        scene->Activate();
+        state.ResumeTiming();
+        scene->Unload();
+        state.PauseTiming();
+        scene.reset();
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(roots);
+}
+BENCHMARK(BM_UnloadRoots)->Arg(5000)->Arg(20000)->Arg(80000)->Unit(benchmark::kMillisecond)->Complexity();
+
 BENCHMARK_MAIN();

@@ -115,6 +115,8 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyPending_ = false;
+    // On its scene's tag list (kept by Scene, so indexing twice needs no search).
+    bool tagIndexed_ = false;
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
 };

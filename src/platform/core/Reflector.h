@@ -118,7 +118,7 @@ private:
     static bool ReadArgs(Tuple& values, const Json& args, ReflectContext& ctx, std::string& error,
                          std::index_sequence<I...>) {
         bool ok = true;
-        (void)((ok = ok && ReadArg(std::get<I>(values), args[I], I, ctx, error)), ...);
+        ((void)(ok = ok && ReadArg(std::get<I>(values), args[I], I, ctx, error)), ...);
         return ok;
     }
     template <class T>

@@ -56,6 +56,19 @@ void RoutineRunner::StopAllOn(const GameObject& object) {
     Compact();
 }
 
+void RoutineRunner::StopAllOn(const std::unordered_set<const GameObject*>& objects) {
+    if (entries_.empty()) {
+        return;
+    }
+    for (Entry& e : entries_) {
+        Component* c = e.owner.Get();
+        if (c && objects.count(&c->Owner()) > 0) {
+            e.stopped = true;
+        }
+    }
+    Compact();
+}
+
 void RoutineRunner::Tick(double gameTime, uint64_t frame) {
     ticking_ = true;
     size_t count = entries_.size();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -21,6 +22,8 @@ public:
     void StopAll(const Component& owner);
     // Stops the routines of every component on `object` (it was hidden or removed).
     void StopAllOn(const GameObject& object);
+    // As StopAllOn for each of `objects`, in one pass over the routines.
+    void StopAllOn(const std::unordered_set<const GameObject*>& objects);
     // Resumes the routines that are due; routines started meanwhile wait for the next frame.
     void Tick(double gameTime, uint64_t frame);
     size_t RunningCount() const;

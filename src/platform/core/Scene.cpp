@@ -167,19 +167,25 @@ void Scene::OnTagChanged(GameObject& object, const std::string& oldTag) {
 }
 
 void Scene::IndexTag(GameObject& object) {
-    if (kind_ == Kind::kTemplates || !object.ActiveInHierarchy()) {
+    if (kind_ == Kind::kTemplates || !object.ActiveInHierarchy() || object.tagIndexed_) {
         return;
     }
-    auto& list = tagIndex_[object.Tag()];
-    if (std::find(list.begin(), list.end(), &object) == list.end()) {
-        list.push_back(&object);
-    }
+    tagIndex_[object.Tag()].push_back(&object);
+    object.tagIndexed_ = true;
 }
 
 void Scene::UnindexTag(GameObject& object, const std::string& tag) {
+    if (!object.tagIndexed_) {
+        return;
+    }
+    object.tagIndexed_ = false;
     auto it = tagIndex_.find(tag);
-    if (it != tagIndex_.end()) {
-        std::erase(it->second, &object);
+    if (it == tagIndex_.end()) {
+        return;
+    }
+    std::erase(it->second, &object);
+    if (it->second.empty()) {
+        tagIndex_.erase(it);
     }
 }
 
@@ -320,57 +326,97 @@ bool Scene::ApplyRemovals() {
         }
         std::vector<Ref<GameObject>> objects;
         objects.swap(removeObjects_);
+        std::vector<GameObject*> roots;
         for (Ref<GameObject>& ref : objects) {
             if (GameObject* object = ref.Get()) {
-                DestroySubtree(*object);
-                removed = true;
+                roots.push_back(object);
             }
+        }
+        if (!roots.empty()) {
+            DestroySubtrees(roots);
+            removed = true;
         }
     }
     CompactLists();
     return removed;
 }
 
-void Scene::DestroySubtree(GameObject& root) {
-    std::vector<GameObject*> subtree;
-    CollectSubtree(root, subtree);
+// All roots of a frame's removals (or of a whole scene) go together, so each pass below walks each
+// object, each callback list and each affected tag list once: removal costs what it removes, not
+// the number of roots times the size of the scene.
+void Scene::DestroySubtrees(const std::vector<GameObject*>& roots) {
     if (live_) {
-        for (GameObject* object : subtree) {
-            if (object->ActiveInHierarchy()) {
-                for (auto& c : object->Components()) {
-                    DisableComponent(*c);
-                }
-            }
-            engine_->Routines().StopAllOn(*object);
-        }
-        for (GameObject* object : subtree) {
-            for (auto& c : object->Components()) {
-                if (c->awoken_ && !c->destroyPending_) {
-                    c->destroyPending_ = true;
-                    c->OnDestroy();
-                }
-            }
-        }
+        RunDestroyCallbacks(roots);
     }
-    // OnDestroy may have re-parented or added children; collect again from what is there now.
-    subtree.clear();
-    CollectSubtree(root, subtree);
-    std::unordered_set<GameObject*> doomed(subtree.begin(), subtree.end());
-    for (GameObject* object : subtree) {
+    // The callbacks may have re-parented or added children; collect again from what is there now.
+    std::vector<GameObject*> doomedList;
+    for (GameObject* root : roots) {
+        CollectSubtree(*root, doomedList);
+    }
+    std::unordered_set<GameObject*> doomed(doomedList.begin(), doomedList.end());
+    std::unordered_set<std::string> tags;
+    for (GameObject* object : doomed) {
         object->destroyPending_ = true;
-        UnindexTag(*object, object->Tag());
         for (auto& c : object->Components()) {
             c->destroyPending_ = true;
         }
+        if (object->tagIndexed_) {
+            object->tagIndexed_ = false;
+            tags.insert(object->Tag());
+        }
     }
-    if (Transform* parent = root.GetTransform().Parent()) {
-        std::erase(parent->children_, &root.GetTransform());
-        root.GetTransform().parent_ = nullptr;
+    for (const std::string& tag : tags) {
+        auto it = tagIndex_.find(tag);
+        std::erase_if(it->second, [&](GameObject* o) { return doomed.count(o) > 0; });
+        if (it->second.empty()) {
+            tagIndex_.erase(it);
+        }
     }
+    DetachFromSurvivors(roots, doomed);
     // The lists must let go of these components before they are freed.
     listsDirty_ = true;
     CompactLists();
     std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& p) { return doomed.count(p.get()) > 0; });
+}
+
+// OnDisable of every active component first, then OnDestroy of every woken one, root by root.
+void Scene::RunDestroyCallbacks(const std::vector<GameObject*>& roots) {
+    std::vector<GameObject*> subtrees;
+    for (GameObject* root : roots) {
+        CollectSubtree(*root, subtrees);
+    }
+    for (GameObject* object : subtrees) {
+        if (object->ActiveInHierarchy()) {
+            for (auto& c : object->Components()) {
+                DisableComponent(*c);
+            }
+        }
+    }
+    engine_->Routines().StopAllOn(std::unordered_set<const GameObject*>(subtrees.begin(), subtrees.end()));
+    for (GameObject* object : subtrees) {
+        for (auto& c : object->Components()) {
+            if (c->awoken_ && !c->destroyPending_) {
+                c->destroyPending_ = true;
+                c->OnDestroy();
+            }
+        }
+    }
+}
+
+// Removed roots leave the children lists of parents that stay, one pass per such parent.
+void Scene::DetachFromSurvivors(const std::vector<GameObject*>& roots,
+                                const std::unordered_set<GameObject*>& doomed) {
+    std::unordered_set<Transform*> parents;
+    for (GameObject* root : roots) {
+        Transform* parent = root->GetTransform().Parent();
+        if (parent && doomed.count(&parent->Owner()) == 0) {
+            parents.insert(parent);
+            root->GetTransform().parent_ = nullptr;
+        }
+    }
+    for (Transform* parent : parents) {
+        std::erase_if(parent->children_, [&](Transform* child) { return doomed.count(&child->Owner()) > 0; });
+    }
 }
 
 void Scene::ForgetComponent(Component& component) {

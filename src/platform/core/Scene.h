@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/core/GameObject.h"
@@ -84,7 +85,10 @@ private:
     void IndexTag(GameObject& object);
     void UnindexTag(GameObject& object, const std::string& tag);
     void Detach(GameObject& object);
-    void DestroySubtree(GameObject& root);
+    void DestroySubtrees(const std::vector<GameObject*>& roots);
+    void RunDestroyCallbacks(const std::vector<GameObject*>& roots);
+    void DetachFromSurvivors(const std::vector<GameObject*>& roots,
+                             const std::unordered_set<GameObject*>& doomed);
     void ForgetComponent(Component& component);
     // Drops blank and removed entries from the callback lists (end of frame only).
     void CompactLists();

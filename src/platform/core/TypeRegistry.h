@@ -27,7 +27,7 @@ public:
     template <class T>
     bool Register(std::string& error) {
         auto [it, added] = entries_.try_emplace(
-            std::string(T::kTypeName), T::kTypeName, [] { return std::make_unique<T>(); }, CallbacksOf<T>());
+            std::string(T::kTypeName), Entry{T::kTypeName, [] { return std::make_unique<T>(); }, CallbacksOf<T>()});
         if (!added) {
             error = "the component type \"" + it->first + "\" is registered twice";
         }

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -20,6 +21,12 @@ class PrefsFile;
 // Reads come from an in-memory copy; every write that changes a value is committed before it returns
 // (see PrefsFile for what survives what). Main thread only.
 //
+// When the file cannot take a write (disk full, read-only file, unusable -shm), the value stays in
+// memory as pending: every later write, and a retry about once a second, tries to store all pending
+// values, so once the file works again nothing written in the run is lost. Such an episode is logged
+// when it starts and when it ends, and StoreFailing() says whether one is going on (the host shows a
+// notice to the player).
+//
 // A key holds one value of one type, the type of its last write. Reading a key as the other type reads
 // 0, as an absent key does: the game keeps its integer and float keys apart and never mixes them, and
 // a converted value would hide such a mistake behind a plausible number.
@@ -33,6 +40,7 @@ public:
     // HOME is unset); empty when no home folder is known.
     static std::filesystem::path DefaultDataDir();
 
+    // Tries once more to store pending values; those that still fail are logged as lost.
     ~Prefs() override;
     Prefs(const Prefs&) = delete;
     Prefs& operator=(const Prefs&) = delete;
@@ -41,13 +49,24 @@ public:
     int GetInt(std::string_view key) const;
     // 0 when the key is absent or holds an integer.
     float GetFloat(std::string_view key) const;
-    void SetInt(std::string_view key, int value);
-    // A NaN is refused with an error: SQLite cannot store it and no setting of the game means it.
-    void SetFloat(std::string_view key, float value);
+    // True when the value is stored. False with `error` set (when given) when the file did not take
+    // it: the value is then read back for the rest of the run and stored as soon as the file works.
+    bool SetInt(std::string_view key, int value, std::string* error = nullptr);
+    // As SetInt. A NaN or an infinity is refused (false, nothing changes): no setting of the game
+    // means one, and SQLite cannot keep a NaN.
+    bool SetFloat(std::string_view key, float value, std::string* error = nullptr);
     // True when the key holds a value of either type.
     bool Has(std::string_view key) const;
     // Every key with its value, sorted by key (tools and the control interface).
     std::vector<PrefEntry> Entries() const;
+
+    // True while written values wait in memory because the file does not take them.
+    bool StoreFailing() const { return failing_; }
+    size_t PendingCount() const { return pending_.size(); }
+    // Opens the file afresh and stores what is pending (the periodic retry calls this).
+    void RetryPending();
+    // Counts frames towards the periodic retry.
+    void AfterUpdate() override;
 
     // True when the table lasts only for this run (no usable data folder).
     bool InMemory() const;
@@ -62,11 +81,22 @@ private:
 
     Prefs(std::unique_ptr<PrefsFile> file, Log& log);
     const PrefValue* Find(std::string_view key) const;
-    void Store(std::string_view key, PrefValue value);
+    bool Store(std::string_view key, PrefValue value, std::string* error);
+    // Writes `first`; when that works, every other pending key in one transaction.
+    bool Flush(std::string_view first, std::string& error);
+    bool WritePending(const std::string& key, std::string& error);
+    bool WriteAllPending(std::string& error);
+    void NoteFailure(std::string_view key, const std::string& error);
+    void NoteRecovery();
 
     std::unique_ptr<PrefsFile> file_;
     Log& log_;
     std::unordered_map<std::string, PrefValue, KeyHash, std::equal_to<>> values_;
+    // Keys whose value in `values_` is not in the file yet.
+    std::set<std::string, std::less<>> pending_;
+    // A failure episode is going on (logged when it starts and when it ends).
+    bool failing_ = false;
+    int framesSinceRetry_ = 0;
 };
 
 }  // namespace kestrova

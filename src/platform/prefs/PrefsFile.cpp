@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -336,11 +337,13 @@ PrefsFile::PrefsFile(std::unique_ptr<Connection> connection, fs::path path, Log&
 
 PrefsFile::~PrefsFile() = default;
 
-void PrefsFile::StartCheckpointer() {
+void PrefsFile::StartCheckpointer(bool warn) {
     checkpointer_ = PrefsCheckpointer::Start(path_);
     if (!checkpointer_) {
-        log_.Warning("prefs: no checkpoint thread for " + path_.string() +
-                     "; some writes will wait for the disk");
+        if (warn) {
+            log_.Warning("prefs: no checkpoint thread for " + path_.string() +
+                         "; some writes will wait for the disk");
+        }
         return;
     }
     const std::string sql = "PRAGMA wal_autocheckpoint = " + std::to_string(kBackstopCheckpointPages);
@@ -377,7 +380,7 @@ std::unique_ptr<PrefsFile> PrefsFile::Open(const fs::path& dataDir, Log& log) {
         return OpenInMemory(log, "cannot use " + path.string() + " (" + result.failure.reason + ")");
     }
     auto file = std::unique_ptr<PrefsFile>(new PrefsFile(std::move(result.connection), path, log));
-    file->StartCheckpointer();
+    file->StartCheckpointer(true);
     return file;
 }
 
@@ -396,10 +399,47 @@ std::vector<PrefEntry> PrefsFile::TakeLoaded() {
     return rows;
 }
 
-bool PrefsFile::Write(std::string_view key, const PrefValue& value) {
+bool PrefsFile::Write(std::string_view key, const PrefValue& value, std::string& error) {
     if (!connection_) {
-        return true;
+        // In memory without even a memory database, the caller's copy is all there is.
+        error = "the file is not open";
+        return InMemory();
     }
+    if (!Upsert(key, value, error)) {
+        return false;
+    }
+    NoteCommit();
+    return true;
+}
+
+bool PrefsFile::WriteAll(const std::vector<PrefEntry>& entries, std::string& error) {
+    if (entries.size() == 1) {
+        return Write(entries.front().key, entries.front().value, error);
+    }
+    if (!connection_) {
+        error = "the file is not open";
+        return InMemory();
+    }
+    sqlite3* db = connection_->db.get();
+    if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        error = sqlite3_errmsg(db);
+        return false;
+    }
+    bool written = std::all_of(entries.begin(), entries.end(),
+                               [&](const PrefEntry& entry) { return Upsert(entry.key, entry.value, error); });
+    if (written && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        error = sqlite3_errmsg(db);
+        written = false;
+    }
+    if (!written) {
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+    }
+    NoteCommit();
+    return true;
+}
+
+bool PrefsFile::Upsert(std::string_view key, const PrefValue& value, std::string& error) {
     sqlite3_stmt* upsert = connection_->upsert.get();
     // An empty view may hold a null pointer, which SQLite would bind as NULL rather than "".
     sqlite3_bind_text(upsert, 1, key.empty() ? "" : key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
@@ -409,31 +449,45 @@ bool PrefsFile::Write(std::string_view key, const PrefValue& value) {
         sqlite3_bind_double(upsert, 2, std::get<float>(value));
     }
     int rc = sqlite3_step(upsert);
-    std::string error = rc == SQLITE_DONE ? std::string() : sqlite3_errmsg(connection_->db.get());
+    if (rc != SQLITE_DONE) {
+        error = sqlite3_errmsg(connection_->db.get());
+    }
     sqlite3_reset(upsert);
-    if (rc == SQLITE_DONE) {
-        if (checkpointer_) {
-            checkpointer_->NoteCommit();
-            if (checkpointer_->TakeFailure()) {
-                log_.Warning("prefs: a checkpoint of " + path_.string() + " failed; the -wal file grows");
-            }
-        }
-        if (writesFailing_) {
-            log_.Warning("prefs: writes to " + Describe() + " work again");
-            writesFailing_ = false;
-        }
-        return true;
-    }
-    if (!writesFailing_) {
-        log_.Error("prefs: cannot write \"" + std::string(key) + "\" to " + Describe() + " (" + error +
-                   "); values written from now on may last only until the game quits");
-        writesFailing_ = true;
-    }
-    return false;
+    sqlite3_clear_bindings(upsert);
+    return rc == SQLITE_DONE;
 }
 
-std::string PrefsFile::Describe() const {
-    return InMemory() ? std::string("memory") : path_.string();
+void PrefsFile::NoteCommit() {
+    if (!checkpointer_) {
+        return;
+    }
+    checkpointer_->NoteCommit();
+    if (checkpointer_->TakeFailure()) {
+        log_.Warning("prefs: a checkpoint of " + path_.string() + " failed; the -wal file grows");
+    }
+}
+
+bool PrefsFile::Reopen(std::string& error) {
+    if (InMemory()) {
+        return true;
+    }
+    // A connection that found the file read-only (or its -shm unusable) stays read-only; only a new
+    // one sees that the file can be written again. Whatever the file holds now is not loaded: the
+    // caller's copy is newer. Nothing is moved aside here, a file that fails its checks is left alone.
+    // The old connection goes first: connections of one process to one file share SQLite's view of
+    // the -shm, and a new one would inherit the read-only one.
+    checkpointer_.reset();
+    connection_.reset();
+    ConnectResult result = Connect(path_, false, log_);
+    if (!result.connection) {
+        error = result.failure.reason;
+        return false;
+    }
+    connection_ = std::move(result.connection);
+    connection_->loaded.clear();
+    // Said once at the first open; a retry every second must not repeat it.
+    StartCheckpointer(false);
+    return true;
 }
 
 }  // namespace kestrova

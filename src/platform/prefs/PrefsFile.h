@@ -39,9 +39,15 @@ public:
     // The rows found at open (once; later calls give none). Rows whose value no build of ours writes
     // are logged and left out.
     std::vector<PrefEntry> TakeLoaded();
-    // Commits one value before returning. A failure is logged (once until writes work again) and
-    // returns false; the caller keeps the value for the run.
-    bool Write(std::string_view key, const PrefValue& value);
+    // Commits one value before returning; false with `error` set when it is not stored (disk full,
+    // read-only file or folder, -shm unusable, file held by another process). Logs nothing: the
+    // caller keeps the value and says what it does about it.
+    bool Write(std::string_view key, const PrefValue& value, std::string& error);
+    // Commits all of `entries` in one transaction, or none of them (false with `error` set).
+    bool WriteAll(const std::vector<PrefEntry>& entries, std::string& error);
+    // Replaces the connection with a new one to the same file (after writes failed); false with
+    // `error` set when the file cannot be opened and checked now. The file's rows are not loaded.
+    bool Reopen(std::string& error);
 
     // True when nothing written survives the run.
     bool InMemory() const { return path_.empty(); }
@@ -53,16 +59,16 @@ public:
 
 private:
     PrefsFile(std::unique_ptr<Connection> connection, std::filesystem::path path, Log& log);
-    void StartCheckpointer();
+    void StartCheckpointer(bool warn);
+    bool Upsert(std::string_view key, const PrefValue& value, std::string& error);
+    void NoteCommit();
     static std::unique_ptr<PrefsFile> OpenInMemory(Log& log, const std::string& why);
-    std::string Describe() const;
 
     std::unique_ptr<Connection> connection_;
     // After the connection: it stops before the main connection closes.
     std::unique_ptr<PrefsCheckpointer> checkpointer_;
     std::filesystem::path path_;
     Log& log_;
-    bool writesFailing_ = false;
 };
 
 }  // namespace kestrova

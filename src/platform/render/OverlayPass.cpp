@@ -1,5 +1,7 @@
 #include "platform/render/OverlayPass.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 #include "platform/core/Log.h"
@@ -7,6 +9,17 @@
 #include "platform/render/TextureCache.h"
 
 namespace kestrova {
+
+namespace {
+
+// Clip rectangles come from the user interface's layout, whose sizes come from data: far beyond any
+// screen (or NaN) they must still convert to a GL integer.
+GLint ScissorPixels(float value) {
+    constexpr float kLimit = 1 << 24;
+    return std::isnan(value) ? 0 : static_cast<GLint>(std::clamp(value, -kLimit, kLimit));
+}
+
+}  // namespace
 
 OverlayPass::~OverlayPass() {
     if (vertexArray_) {
@@ -85,9 +98,9 @@ void OverlayPass::Draw(const OverlayDrawList& list, int width, int height, Textu
         }
         if (batch.clip) {
             glEnable(GL_SCISSOR_TEST);
-            glScissor(static_cast<GLint>(batch.clipX), static_cast<GLint>(batch.clipY),
-                      static_cast<GLsizei>(batch.clipWidth > 0 ? batch.clipWidth : 0),
-                      static_cast<GLsizei>(batch.clipHeight > 0 ? batch.clipHeight : 0));
+            glScissor(ScissorPixels(batch.clipX), ScissorPixels(batch.clipY),
+                      std::max(0, ScissorPixels(batch.clipWidth)),
+                      std::max(0, ScissorPixels(batch.clipHeight)));
         } else {
             glDisable(GL_SCISSOR_TEST);
         }

@@ -1,7 +1,6 @@
 #include "platform/render/Renderer.h"
 
 #include <GLES3/gl3.h>
-#include <stb_image_write.h>
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +14,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/MeshCache.h"
 #include "platform/render/OverlayPass.h"
+#include "platform/render/PngFile.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderTarget.h"
 #include "platform/render/SceneCollector.h"
@@ -291,11 +291,7 @@ bool Renderer::Screenshot(const std::string& path, int& width, int& height, std:
         rgb[j + 1] = rgba[i + 1];
         rgb[j + 2] = rgba[i + 2];
     }
-    if (!stbi_write_png(path.c_str(), width, height, 3, rgb.data(), width * 3)) {
-        error = "cannot write \"" + path + "\"";
-        return false;
-    }
-    return true;
+    return PngFile::Write(path, width, height, rgb, error);
 }
 
 }  // namespace kestrova

@@ -28,9 +28,18 @@ void Canvas::OnDisable() {
     }
 }
 
+namespace {
+
+// Scale factors and reference resolutions come from data and may be anything (1e39 reads as
+// infinity): the scale stays within what a screen can show, so the layout built on it stays finite.
+constexpr float kMinScale = 1.0f / 1024;
+constexpr float kMaxScale = 1024;
+
+}  // namespace
+
 float Canvas::Scale(const Screen& screen) const {
     if (scaleMode != CanvasScaleMode::kScaleWithScreenSize) {
-        return scaleFactor > 0 ? scaleFactor : 1;
+        return scaleFactor > 0 ? std::min(scaleFactor, kMaxScale) : 1;
     }
     if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.Width() <= 0 ||
         screen.Height() <= 0) {
@@ -39,7 +48,8 @@ float Canvas::Scale(const Screen& screen) const {
     float logWidth = std::log2(static_cast<float>(screen.Width()) / referenceResolution.x);
     float logHeight = std::log2(static_cast<float>(screen.Height()) / referenceResolution.y);
     float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
-    return std::exp2(logWidth + (logHeight - logWidth) * match);
+    float scale = std::exp2(logWidth + (logHeight - logWidth) * match);
+    return std::isnan(scale) ? 1 : std::clamp(scale, kMinScale, kMaxScale);
 }
 
 }  // namespace kestrova

@@ -134,7 +134,7 @@ void Dropdown::DrawList(UiPainter& painter, UiSystem& ui) const {
     }
     const Text* caption = captionText.Get();
     int size = listFontSize > 0 ? listFontSize : caption ? caption->fontSize : 14;
-    float pixelSize = std::round(static_cast<float>(size) * rect->CanvasScale());
+    float pixelSize = TextLayout::WholePixelSize(static_cast<float>(size) * rect->CanvasScale());
     const Font* font = ui.GetFont(false);
     FontAtlas* atlas = ui.GetAtlas(false);
     for (int i = 0; i < static_cast<int>(options.size()); ++i) {

@@ -41,7 +41,7 @@ void Text::Draw(UiPainter& painter, const RectTransform& rect, float alpha, UiSy
     }
     // Laid out in screen pixels, so that glyphs land on whole pixels at the size drawn.
     const UiRect& box = rect.ScreenRect();
-    float pixelSize = std::round(static_cast<float>(fontSize) * rect.CanvasScale());
+    float pixelSize = TextLayout::WholePixelSize(static_cast<float>(fontSize) * rect.CanvasScale());
     if (pixelSize < 1) {
         return;
     }

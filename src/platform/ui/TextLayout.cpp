@@ -1,6 +1,7 @@
 #include "platform/ui/TextLayout.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/ui/Font.h"
 
@@ -72,7 +73,16 @@ std::u32string TextLayout::DecodeUtf8(std::string_view s) {
     return out;
 }
 
-TextLayout TextLayout::Build(const Font& font, std::string_view utf8, const TextSettings& settings) {
+float TextLayout::WholePixelSize(float size) {
+    if (!(size > 0)) {
+        return 0;
+    }
+    return std::round(std::min(size, kMaxPixelSize));
+}
+
+TextLayout TextLayout::Build(const Font& font, std::string_view utf8, const TextSettings& given) {
+    TextSettings settings = given;
+    settings.pixelSize = given.pixelSize > 0 ? std::min(given.pixelSize, kMaxPixelSize) : 0;
     TextLayout layout;
     float size = settings.pixelSize;
     layout.lineHeight_ = font.LineHeight(size) * settings.lineSpacing;

@@ -38,6 +38,15 @@ struct LaidLine {
 // box breaks between letters) and alignment inside the box. Invalid UTF-8 shows as U+FFFD.
 class TextLayout {
 public:
+    // The largest font size text is laid out and drawn at, in pixels or canvas units. Beyond it a glyph
+    // no longer fits the font atlas, and sizes from data (a font size of 2147483647, a canvas scale of
+    // 1e30) would overflow when turned into whole pixels.
+    static constexpr float kMaxPixelSize = 1024;
+    // `size` rounded to whole pixels and clamped to [0, kMaxPixelSize] (NaN gives 0), so the result
+    // converts to int safely.
+    static float WholePixelSize(float size);
+
+    // `settings.pixelSize` is clamped to [0, kMaxPixelSize] first.
     static TextLayout Build(const Font& font, std::string_view utf8, const TextSettings& settings);
     static std::u32string DecodeUtf8(std::string_view utf8);
 

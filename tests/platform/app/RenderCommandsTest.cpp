@@ -1,15 +1,24 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <sys/mount.h>
+#include <unistd.h>
 
-#include "platform/render/RenderFixture.h"
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
 #include "platform/app/ControlInterface.h"
 #include "platform/app/RenderCommands.h"
+#include "platform/render/RenderFixture.h"
 
 using namespace kestrova;
 using namespace kestrova::test;
 
 namespace {
+
+namespace fs = std::filesystem;
 
 // A module that fills the overlay in its Render hook, as the user interface does.
 class OverlayFiller final : public EngineModule {
@@ -55,12 +64,83 @@ TEST_F(ScreenshotCommand, RefusesBadFileNames) {
         {{"cmd", "screenshot"}, {"file", ""}},
         {{"cmd", "screenshot"}, {"file", 7}},
         {{"cmd", "screenshot"}, {"file", "/no/such/folder/shot.png"}},
+        {{"cmd", "screenshot"}, {"file", "/dev/full"}},
+        {{"cmd", "screenshot"}, {"file", "/dev/null"}},
+        {{"cmd", "screenshot"}, {"file", std::filesystem::temp_directory_path().string()}},
+        {{"cmd", "screenshot"}, {"file", "/tmp/"}},
+        {{"cmd", "screenshot"}, {"file", std::string("shot\0.png", 9)}},
     };
     for (const Json& command : bad) {
         Json answer = control.Handle(command);
         EXPECT_EQ(answer["ok"], false) << command.dump();
         EXPECT_TRUE(answer["error"].is_string()) << command.dump();
     }
+}
+
+// A folder of its own per test, removed afterwards.
+class ScreenshotFiles : public ScreenshotCommand {
+protected:
+    ScreenshotFiles() {
+        std::string pattern = (fs::temp_directory_path() / "kestrova-shot-XXXXXX").string();
+        EXPECT_NE(mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+    }
+    ~ScreenshotFiles() override {
+        umount2(dir.c_str(), MNT_DETACH);
+        fs::remove_all(dir);
+    }
+    Json Shoot(const fs::path& file) {
+        return control.Handle({{"cmd", "screenshot"}, {"file", file.string()}});
+    }
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        for (const fs::directory_entry& entry : fs::directory_iterator(dir)) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    fs::path dir;
+};
+
+std::string Read(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A mistyped path must never cost a file that is not a picture; an earlier screenshot may be replaced.
+TEST_F(ScreenshotFiles, ReplacesOnlyPngFilesAndLeavesNoTemporaryFile) {
+    std::ofstream(dir / "notes.txt") << "keep me";
+    std::ofstream(dir / "fake.png") << "not a picture";
+    for (const char* name : {"notes.txt", "fake.png"}) {
+        Json answer = Shoot(dir / name);
+        EXPECT_EQ(answer["ok"], false) << name;
+        EXPECT_NE(answer["error"].get<std::string>().find("not a PNG"), std::string::npos) << answer.dump();
+    }
+    EXPECT_EQ(Read(dir / "notes.txt"), "keep me");
+    EXPECT_EQ(Read(dir / "fake.png"), "not a picture");
+    EXPECT_EQ(Shoot(dir / "shot.png")["ok"], true);
+    std::string first = Read(dir / "shot.png");
+    EXPECT_EQ(first.substr(1, 3), "PNG");
+    EXPECT_EQ(Shoot(dir / "shot.png")["ok"], true) << "a PNG may be replaced";
+    EXPECT_EQ(Names(), (std::vector<std::string>{"fake.png", "notes.txt", "shot.png"}));
+}
+
+TEST_F(ScreenshotFiles, FullDiskIsAnErrorAndLeavesNothingBehind) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "needs root to mount a small filesystem";
+    }
+    ASSERT_EQ(mount("tmpfs", dir.c_str(), "tmpfs", 0, "size=64k"), 0);
+    {
+        std::ofstream filler(dir / "filler", std::ios::binary);
+        std::string block(4096, 'x');
+        while (filler.write(block.data(), static_cast<std::streamsize>(block.size()))) {
+        }
+    }
+    Json answer = Shoot(dir / "shot.png");
+    EXPECT_EQ(answer["ok"], false) << answer.dump();
+    EXPECT_EQ(Names(), std::vector<std::string>{"filler"});
 }
 
 }  // namespace

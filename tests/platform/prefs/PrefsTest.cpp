@@ -88,7 +88,7 @@ TEST_F(PrefsValues, NewTableReadsZeroAndWrittenValuesSurviveReopening) {
     EXPECT_FALSE(testing::HasLevel(log, "warning: "));
 }
 
-TEST_F(PrefsValues, KeyTakesTheTypeOfItsLastWriteAndRefusesNaN) {
+TEST_F(PrefsValues, KeyTakesTheTypeOfItsLastWriteAndRefusesNonFiniteFloats) {
     Log log;
     {
         std::unique_ptr<Prefs> prefs = Prefs::Open(Root(), log);
@@ -97,8 +97,13 @@ TEST_F(PrefsValues, KeyTakesTheTypeOfItsLastWriteAndRefusesNaN) {
         prefs->SetInt("back", 7);
         prefs->SetFloat("back", 2.0f);
         prefs->SetFloat("volume", 0.25f);
-        prefs->SetFloat("volume", std::nanf(""));
-        EXPECT_TRUE(testing::HasError(log, "NaN"));
+        for (float bad : {std::nanf(""), std::numeric_limits<float>::infinity(),
+                          -std::numeric_limits<float>::infinity()}) {
+            std::string error;
+            EXPECT_FALSE(prefs->SetFloat("volume", bad, &error)) << bad;
+            EXPECT_NE(error.find("not a finite number"), std::string::npos) << error;
+        }
+        EXPECT_TRUE(testing::HasError(log, "not a finite number"));
         EXPECT_EQ(prefs->GetFloat("volume"), 0.25f);
     }
     std::unique_ptr<Prefs> prefs = Prefs::Open(Root(), log);
