@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cstdlib>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -136,7 +138,35 @@ TEST_F(ContentLocation, NoContentAnywhereListsEveryPlaceLookedIn) {
     EXPECT_NE(error.find("KESTROVA_CONTENT"), std::string::npos);
 }
 
+TEST(ContentOption, IsTakenAsGivenAndLeftForTheSearchWhenAbsent) {
+    HostConfig config;
+    std::string error;
+    ASSERT_TRUE(ParseHostOptions({"--headless", "--content", "some/where"}, config, error)) << error;
+    EXPECT_EQ(config.contentDir, fs::path("some/where"));
+    ASSERT_TRUE(ParseHostOptions({"--headless"}, config, error)) << error;
+    EXPECT_TRUE(config.contentDir.empty()) << "not the working directory's content/ by default";
+    EXPECT_FALSE(ParseHostOptions({"--content"}, config, error));
+    EXPECT_EQ(error, "--content needs a value");
+}
+
 using Program = TempFolder;
+
+// The install rules put the content where the installed program looks for it, whatever the prefix.
+TEST_F(Program, InstalledContentLiesWhereTheInstalledProgramLooks) {
+    std::string command = std::string("'") + KESTROVA_CMAKE + "' --install '" + KESTROVA_BUILD_DIR +
+                          "' --component content --prefix '" + (dir / "prefix").string() + "' >/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    ContentSearch search;
+    search.executable = dir / "prefix/bin/kestrova";
+    search.installedFromProgram = KESTROVA_INSTALLED_CONTENT_FROM_PROGRAM;
+    fs::path found;
+    std::string error;
+    ASSERT_TRUE(LocateContent(search, found, error)) << error;
+    EXPECT_EQ(found, dir / "prefix" / KESTROVA_INSTALLED_CONTENT_DIR);
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator("content")) {
+        EXPECT_TRUE(fs::exists(found / fs::relative(entry.path(), "content"))) << entry.path();
+    }
+}
 
 // The built game, started from a folder that holds no content, finds the repository's.
 TEST_F(Program, StartsFromAnyWorkingDirectory) {
