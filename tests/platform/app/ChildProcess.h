@@ -50,24 +50,33 @@ public:
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
 
-    void Signal(int number) const { kill(pid_, number); }
+    void Signal(int number) const {
+        if (!waited_) {  // a reaped child's number may belong to another process by now
+            kill(pid_, number);
+        }
+    }
 
     Outcome Wait() {
-        int status = 0;
-        waitpid(pid_, &status, 0);
-        waited_ = true;
+        if (!waited_) {
+            waitpid(pid_, &status_, 0);
+            waited_ = true;
+        }
         Outcome outcome;
-        outcome.exited = WIFEXITED(status);
-        outcome.code = outcome.exited ? WEXITSTATUS(status) : -1;
+        outcome.exited = WIFEXITED(status_);
+        outcome.code = outcome.exited ? WEXITSTATUS(status_) : -1;
         outcome.out = ReadAll(folder_ / "out.txt");
         outcome.err = ReadAll(folder_ / "err.txt");
         return outcome;
     }
 
-    // Waits until `file` exists, for at most `seconds`.
-    static bool AwaitFile(const std::filesystem::path& file, double seconds) {
+    // Waits until `file` exists, for at most `seconds`; false at once when the child ends first.
+    bool AwaitFile(const std::filesystem::path& file, double seconds) {
         auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         while (!std::filesystem::exists(file)) {
+            if (waitpid(pid_, &status_, WNOHANG) == pid_) {
+                waited_ = true;
+                return false;
+            }
             if (std::chrono::steady_clock::now() > end) {
                 return false;
             }
@@ -109,6 +118,7 @@ private:
     std::filesystem::path folder_;
     pid_t pid_ = -1;
     bool waited_ = false;
+    int status_ = 0;
 };
 
 }  // namespace kestrova::test

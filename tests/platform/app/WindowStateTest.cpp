@@ -176,12 +176,13 @@ TEST_F(WindowStateFile, TheGameOpensAsLeftAndKeepsItWhenClosed) {
     std::ofstream(dir / "data" / WindowState::kFileName)
         << R"({"width": 640, "height": 400, "fullScreen": true})";
     test::ChildProcess game(dir, {"--data-dir", (dir / "data").string()});
-    ASSERT_TRUE(test::ChildProcess::AwaitFile(dir / "data" / "prefs.sqlite", 60)) << "the game did not start";
+    bool started = game.AwaitFile(dir / "data" / "prefs.sqlite", 60);
     game.Signal(SIGTERM);
     test::ChildProcess::Outcome outcome = game.Wait();
     if (outcome.err.find("no window can be opened") != std::string::npos) {
         GTEST_SKIP() << outcome.err;
     }
+    ASSERT_TRUE(started) << "the game did not start: " << outcome.err;
     ASSERT_TRUE(outcome.exited && outcome.code == 0) << outcome.err;
     Json kept = Json::parse(test::ChildProcess::ReadAll(dir / "data" / WindowState::kFileName));
     EXPECT_EQ(kept, Json::parse(R"({"width": 640, "height": 400, "fullScreen": true})"));
