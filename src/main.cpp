@@ -1,4 +1,5 @@
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -67,6 +68,28 @@ int RunHeadless(const HostConfig& config) {
     return code;
 }
 
+// The running program's file, whatever the working directory and however it was started.
+std::filesystem::path ProgramFile(const char* argv0) {
+    std::error_code ec;
+    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        return self;
+    }
+    std::filesystem::path given = argv0 ? argv0 : "";
+    return given.has_parent_path() ? std::filesystem::absolute(given, ec) : std::filesystem::path();
+}
+
+bool FindContent(HostConfig& config, const char* argv0, std::string& error) {
+    ContentSearch search;
+    search.given = config.contentDir;
+    const char* environment = std::getenv("KESTROVA_CONTENT");
+    search.environment = environment ? environment : "";
+    search.executable = ProgramFile(argv0);
+    search.installedFromProgram = KESTROVA_INSTALLED_CONTENT_FROM_PROGRAM;
+    search.installed = KESTROVA_INSTALLED_CONTENT;
+    return LocateContent(search, config.contentDir, error);
+}
+
 bool WantsHelp(const std::vector<std::string>& args) {
     for (const std::string& arg : args) {
         if (arg == "--help" || arg == "-h") {
@@ -88,6 +111,10 @@ int main(int argc, char** argv) {
     std::string error;
     if (!ParseHostOptions(args, config, error)) {
         std::cerr << "kestrova: " << error << "\n" << HostUsage();
+        return 2;
+    }
+    if (!FindContent(config, argc > 0 ? argv[0] : nullptr, error)) {
+        std::cerr << "kestrova: " << error << "\n";
         return 2;
     }
     CrashReport::Install(config.dataDir.empty() ? Prefs::DefaultDataDir() : config.dataDir);

@@ -10,6 +10,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Reflector.h"
 #include "platform/core/SceneManager.h"
+#include "platform/input/TouchInput.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/Text.h"
 #include "state/ParaKontrol.h"
@@ -23,6 +24,21 @@ void Show(const Ref<GameObject>& object, bool shown) {
         o->SetActive(shown);
     }
 }
+
+bool Shown(const Ref<GameObject>& object) {
+    const GameObject* o = object.Get();
+    return o && o->ActiveInHierarchy();
+}
+
+// Each page with the option its back button calls, inner pages before the pages they open from.
+struct BackWay {
+    Ref<GameObject> Menu::*page;
+    int option;
+};
+constexpr BackWay kBackWays[] = {
+    {&Menu::karakterMenu, 9}, {&Menu::genelMenu, 9},     {&Menu::silahMenu, 12}, {&Menu::marketMenu, 10},
+    {&Menu::sonsuzMenu, 6},   {&Menu::klasikModMenu, 6}, {&Menu::infoMenu, 23},  {&Menu::baslaMenu, 6},
+};
 
 }  // namespace
 
@@ -58,6 +74,7 @@ void Menu::Reflect(Reflector& r) {
     r.Method("MenuDilAyarla", &Menu::MenuDilAyarla);
     r.Method("KafalariKapat", &Menu::KafalariKapat);
     r.Method("Menucu", &Menu::Menucu);
+    r.Method("Geri", &Menu::Geri);
     r.Method("LevelAc", &Menu::LevelAc);
     r.Method("LoadScene", &Menu::LoadScene);
 }
@@ -71,6 +88,25 @@ void Menu::Start() {
     karMenu = Owner().GetComponent("KarakterMenu");
     CallMethodWithDelay([this] { KafalariKapat(); }, kHeadsDelay);
     MenuDilAyarla();
+}
+
+void Menu::Update() {
+    TouchInput* input = GetEngine().GetModule<TouchInput>();
+    if (input && input->KeyWentDown(Key::escape)) {
+        Geri();
+    }
+}
+
+void Menu::Geri() {
+    if (Shown(levelLoaderObj)) {
+        return;
+    }
+    for (const BackWay& way : kBackWays) {
+        if (Shown(this->*way.page)) {
+            Menucu(way.option);
+            return;
+        }
+    }
 }
 
 void Menu::Baslat() {

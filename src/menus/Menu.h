@@ -37,11 +37,16 @@ public:
 
     void Reflect(Reflector& r) override;
     void Start() override;
+    // Escape (a phone's back button) takes the page's way back.
+    void Update() override;
 
     void Baslat();
     void MenuDilAyarla();
     void KafalariKapat();
     void Menucu(int menuSecenek);
+    // The option of the shown page's back button; nothing on the main page (whose quit button stays
+    // a deliberate tap) and while a scene is loading.
+    void Geri();
     void LevelAc();
     void LoadScene(int scene);
 

@@ -1,6 +1,7 @@
 #include "platform/app/HostOptions.h"
 
 #include <charconv>
+#include <system_error>
 
 namespace kestrova {
 
@@ -12,7 +13,69 @@ bool ParseNumber(const std::string& text, T& out) {
     return ec == std::errc() && end == text.data() + text.size();
 }
 
+constexpr const char* kBuildList = "build.json";
+
+bool HoldsContent(const std::filesystem::path& folder) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(folder / kBuildList, ec);
+}
+
+// A folder named by the player is used or refused, never silently replaced by another.
+bool UseNamed(const std::filesystem::path& folder, const char* from, std::filesystem::path& found,
+              std::string& error) {
+    if (!HoldsContent(folder)) {
+        error = "the content folder " + folder.string() + " (from " + from + ") holds no " + kBuildList;
+        return false;
+    }
+    found = folder;
+    return true;
+}
+
 }  // namespace
+
+std::vector<std::filesystem::path> ContentCandidates(const ContentSearch& search) {
+    std::vector<std::filesystem::path> candidates;
+    if (!search.executable.empty()) {
+        std::error_code ec;
+        std::filesystem::path program = std::filesystem::weakly_canonical(search.executable, ec);
+        std::filesystem::path programFolder = (ec ? search.executable : program).parent_path();
+        for (std::filesystem::path folder = programFolder;; folder = folder.parent_path()) {
+            candidates.push_back(folder / "content");
+            if (folder.empty() || folder == folder.parent_path()) {
+                break;
+            }
+        }
+        if (!search.installedFromProgram.empty()) {
+            candidates.push_back((programFolder / search.installedFromProgram).lexically_normal());
+        }
+    }
+    if (!search.installed.empty()) {
+        candidates.push_back(search.installed);
+    }
+    return candidates;
+}
+
+bool LocateContent(const ContentSearch& search, std::filesystem::path& found, std::string& error) {
+    if (!search.given.empty()) {
+        return UseNamed(search.given, "--content", found, error);
+    }
+    if (!search.environment.empty()) {
+        return UseNamed(search.environment, "KESTROVA_CONTENT", found, error);
+    }
+    std::vector<std::filesystem::path> candidates = ContentCandidates(search);
+    for (const std::filesystem::path& folder : candidates) {
+        if (HoldsContent(folder)) {
+            found = folder;
+            return true;
+        }
+    }
+    error = std::string("cannot find the game's content (a folder holding ") + kBuildList + "); looked in:";
+    for (const std::filesystem::path& folder : candidates) {
+        error += "\n  " + folder.string();
+    }
+    error += "\ngive the folder with --content DIR or the environment variable KESTROVA_CONTENT";
+    return false;
+}
 
 std::string HostUsage() {
     return "usage: kestrova [--headless] [--data-dir DIR] [--seed N] [--scene INDEX|FILE] [--fps N]\n"
@@ -24,10 +87,12 @@ std::string HostUsage() {
            "  --scene S        start with build index S, or with the scene file S\n"
            "  --fps N          frames per second of game time in the headless host (default 60)\n"
            "  --script FILE    read the commands from FILE instead of standard input\n"
-           "  --content DIR    the content folder (default: content)\n";
+           "  --content DIR    the content folder (default: KESTROVA_CONTENT, else content/ beside the\n"
+           "                   program or in a folder above it, else the installed one)\n";
 }
 
 bool ParseHostOptions(const std::vector<std::string>& args, HostConfig& config, std::string& error) {
+    config.contentDir.clear();
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         auto value = [&](std::string& out) {

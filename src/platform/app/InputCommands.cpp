@@ -176,6 +176,36 @@ public:
         return answer;
     }
 
+    // Presses and releases a key over two frames, as a tap does with a finger; with "down" it only
+    // presses or releases, for keys held across frames.
+    Json KeyPress(const Json& c) {
+        std::optional<Key> key;
+        if (c.contains("key") && c["key"].is_string()) {
+            key = KeyFromName(c["key"].get_ref<const std::string&>());
+        }
+        if (!key) {
+            std::string names;
+            for (std::string_view name : kKeyNames) {
+                names += (names.empty() ? "" : ", ") + std::string(name);
+            }
+            return ControlInterface::Error("\"key\" needs a text \"key\": one of " + names);
+        }
+        if (c.contains("down") && !c["down"].is_boolean()) {
+            return ControlInterface::Error("\"down\" is true or false");
+        }
+        if (c.contains("down")) {
+            input_.QueueKey(*key, c["down"].get<bool>());
+        } else {
+            input_.QueueKey(*key, true);
+            control_.StepFrame();
+            input_.QueueKey(*key, false);
+            control_.StepFrame();
+        }
+        Json answer = ControlInterface::Ok();
+        answer["frame"] = engine_.GetTime().FrameCount();
+        return answer;
+    }
+
 private:
     Json Answer(Vec2 p) const {
         Json answer = ControlInterface::Ok();
@@ -246,6 +276,7 @@ void RegisterInputCommands(ControlInterface& control, TouchInput& input, UiSyste
     control.Register("press", [commands](const Json& c) { return commands->Press(c, true); });
     control.Register("release", [commands](const Json& c) { return commands->Press(c, false); });
     control.Register("drag", [commands](const Json& c) { return commands->Drag(c); });
+    control.Register("key", [commands](const Json& c) { return commands->KeyPress(c); });
 }
 
 }  // namespace kestrova

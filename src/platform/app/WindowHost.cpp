@@ -1,6 +1,7 @@
 #include "platform/app/WindowHost.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
@@ -12,6 +13,38 @@ namespace {
 
 constexpr float kMaxFrameTime = 0.1f;
 constexpr double kMinFrameTime = 1.0 / 60.0;
+
+std::optional<Key> GameKey(SDL_Keycode code) {
+    switch (code) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:  // a phone's back button
+            return Key::escape;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return Key::enter;
+        case SDLK_SPACE:
+            return Key::space;
+        case SDLK_LEFT:
+            return Key::left;
+        case SDLK_RIGHT:
+            return Key::right;
+        case SDLK_UP:
+            return Key::up;
+        case SDLK_DOWN:
+            return Key::down;
+        default:
+            return std::nullopt;
+    }
+}
+
+// The window's size fitted into the usable area of the first display, where it opens centred.
+void FitToDisplay(int& width, int& height) {
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+        width = std::min(width, usable.w);
+        height = std::min(height, usable.h);
+    }
+}
 
 }  // namespace
 
@@ -46,8 +79,13 @@ bool WindowHost::Open(const WindowConfig& config, std::string& error) {
     if (config.fullScreen) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     }
-    window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               std::max(config.width, 1), std::max(config.height, 1), flags);
+    int width = std::max(config.width, 1);
+    int height = std::max(config.height, 1);
+    FitToDisplay(width, height);
+    windowedWidth_ = width;
+    windowedHeight_ = height;
+    window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                               height, flags);
     if (!window_) {
         error = std::string("window: ") + SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -109,6 +147,7 @@ void WindowHost::HandleEvent(const SDL_Event& event, Engine& engine) {
             break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                RememberWindowedSize();
                 UpdateScreen(engine);
             } else if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
                 closeRequested_ = true;
@@ -133,17 +172,52 @@ void WindowHost::HandleEvent(const SDL_Event& event, Engine& engine) {
             HandleTouch(event.tfinger, engine);
             break;
         case SDL_KEYDOWN:
-            if (event.key.keysym.sym == SDLK_F11) {
-                // Whether the window covers the display is the player's choice, kept apart from the
-                // game's resolution requests.
-                bool covering = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
-                SDL_SetWindowFullscreen(window_, covering ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-                UpdateScreen(engine);
-            }
+        case SDL_KEYUP:
+            HandleKey(event.key, engine);
             break;
         default:
             break;
     }
+}
+
+void WindowHost::HandleKey(const SDL_KeyboardEvent& key, Engine& engine) {
+    if (key.repeat) {
+        return;
+    }
+    bool down = key.type == SDL_KEYDOWN;
+    if (key.keysym.sym == SDLK_F11) {
+        if (down) {
+            ToggleFullScreen(engine);
+        }
+        return;
+    }
+    std::optional<Key> gameKey = GameKey(key.keysym.sym);
+    if (gameKey && key_) {
+        key_(*gameKey, down);
+    }
+}
+
+void WindowHost::ToggleFullScreen(Engine& engine) {
+    // Whether the window covers the display is the player's choice, kept apart from the game's
+    // resolution requests.
+    bool covering = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    SDL_SetWindowFullscreen(window_, covering ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    UpdateScreen(engine);
+}
+
+void WindowHost::RememberWindowedSize() {
+    if ((SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED)) != 0) {
+        return;
+    }
+    SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
+}
+
+WindowState WindowHost::State() const {
+    WindowState state;
+    state.width = windowedWidth_;
+    state.height = windowedHeight_;
+    state.fullScreen = window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    return state;
 }
 
 void WindowHost::SendMouse(Engine& engine, PointerPhase phase, int windowX, int windowY) {
@@ -210,6 +284,7 @@ void WindowHost::ApplyScreenRequest(Engine& engine) {
     } else {
         SDL_SetWindowFullscreen(window_, 0);
         SDL_SetWindowSize(window_, width, height);
+        RememberWindowedSize();
         fixedWidth_ = fixedHeight_ = 0;
     }
     UpdateScreen(engine);

@@ -28,6 +28,7 @@ void TouchInput::ProcessFrame() {
     }
     queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(applied));
     RefreshGameFingers();
+    keys_.ProcessFrame();
 }
 
 void TouchInput::Withhold(const void* owner, bool withhold) {

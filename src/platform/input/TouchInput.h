@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/EngineModule.h"
+#include "platform/input/KeyInput.h"
 #include "platform/math/Vec2.h"
 
 namespace kestrova {
@@ -25,8 +26,8 @@ struct Finger {
     bool withheld = false;
 };
 
-// The fingers of the frame. Hosts queue raw pointer events between frames; the input phase of
-// the frame turns them into the state that components read during Update.
+// The fingers and keys of the frame. Hosts queue raw pointer and key events between frames; the
+// input phase of the frame turns them into the state that components read during Update.
 class TouchInput final : public EngineModule {
 public:
     explicit TouchInput(Engine& engine) : engine_(engine) {}
@@ -34,6 +35,8 @@ public:
     // A finger is down (or still down, moved) at (x, y), or lifted there. `finger` is the host's
     // number for it: any integer, stable while the finger is down.
     void QueuePointer(int finger, bool down, float x, float y);
+    // A key is pressed or released (repeats of a held key are ignored).
+    void QueueKey(Key key, bool down) { keys_.Queue(key, down); }
 
     void Input() override { ProcessFrame(); }
     // Applies the queued events once per frame; later calls in the same frame do nothing, so
@@ -59,6 +62,12 @@ public:
     // frame), otherwise the last position any finger had.
     Vec2 PointerPosition() const;
 
+    // The keys as the game sees them: while an overlay withholds the fingers, it has the keys too,
+    // so a key does not act on the game hidden beneath it.
+    bool KeyHeld(Key key) const { return !Withheld() && keys_.Held(key); }
+    bool KeyWentDown(Key key) const { return !Withheld() && keys_.WentDown(key); }
+    bool KeyWentUp(Key key) const { return !Withheld() && keys_.WentUp(key); }
+
 private:
     struct Event {
         int finger;
@@ -74,6 +83,7 @@ private:
 
     Engine& engine_;
     std::vector<Event> queue_;
+    KeyInput keys_;
     std::vector<Finger> fingers_;
     std::vector<Finger> gameFingers_;  // fingers_ without the withheld ones
     std::vector<const void*> withholders_;
