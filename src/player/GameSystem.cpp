@@ -9,6 +9,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Reflector.h"
 #include "platform/core/SceneManager.h"
+#include "platform/input/TouchInput.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -160,6 +161,19 @@ void GameSystem::LevelAc() {
     }
     if (LevelLoader* loaderComponent = levelLoader.Get()) {
         loaderComponent->LoadLevel(*scene);
+    }
+}
+
+void GameSystem::Update() {
+    const TouchInput* input = GetEngine().GetModule<TouchInput>();
+    if (!input || !input->KeyWentDown(Key::escape)) {
+        return;
+    }
+    // Only while the level runs or stands paused: not over the end screen or the loading screen.
+    if (pauseMenu && pauseMenu->ActiveInHierarchy()) {
+        OyunIciTus(4);
+    } else if (pauseTus && pauseTus->ActiveInHierarchy()) {
+        OyunIciTus(3);
     }
 }
 

@@ -31,6 +31,8 @@ public:
 
     void Reflect(Reflector& r) override;
     void Start() override;
+    // Escape (a phone's back button) pauses as the pause button does, and resumes from the pause menu.
+    void Update() override;
 
     // 0 menu, 1 play again, 2 next mission, 3 pause, 4 resume, 5 close the out-of-BBs panel,
     // 6 buy BBs, 8 buy battery; other values do nothing.

@@ -159,6 +159,16 @@ TEST(GameSystem, PauseHidesTheCountersAndResumeLeavesTheMoneyCounterHidden) {
     EXPECT_FALSE(game.Shown(kTuslar + "/ParaSayac"));
 }
 
+TEST(GameSystem, EscapePausesAndResumesAsThePauseButtons) {
+    LevelGame game;
+    game.Ok({{"cmd", "key"}, {"key", "Escape"}});
+    EXPECT_FLOAT_EQ(game.Speed(), 0);
+    EXPECT_TRUE(game.Shown(kButtons + "/PauseMenu"));
+    game.Ok({{"cmd", "key"}, {"key", "Escape"}});
+    EXPECT_FLOAT_EQ(game.Speed(), 1);
+    EXPECT_FALSE(game.Shown(kButtons + "/PauseMenu"));
+}
+
 TEST(GameSystem, ClosingThePanelsRunsTheGameAndOtherChoicesDoNothing) {
     LevelGame game(5000);
     game.Set(kTuslar + "/BoncukMenu.active", true);
