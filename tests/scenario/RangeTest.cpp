@@ -22,6 +22,7 @@ const std::string kDummy = "Mankenler/Manken1";
 const std::string kHolder =
     kPlayer + "/karakterModel/hips/spine/chest/upperArmR/lowerArmR/handR/WeaponHolder/Rifle";
 const std::string kRack = kHolder + "/WeaponRack/";
+const std::string kButtons = "KarakterHepsi/OyunIciTuslar";
 const std::string kHud = "KarakterHepsi/CanGostergesi/Can/Deger.Text.text";
 
 // The practice yard in the real game, headless, with stored keys of its own.
@@ -360,6 +361,14 @@ TEST_F(Range, TheHealthShowsAndBeingShotDownShowsTheLossPanel) {
     EXPECT_TRUE(Shown("KarakterHepsi/OyunSonuEkrani/KaybetmeMenu"));
     EXPECT_FALSE(Shown("KarakterHepsi/OyunSonuEkrani/KazanmaMenu"));
     EXPECT_EQ(game.Get("KarakterHepsi/OyunSonuEkrani/KaybetmeMenu/Panel/Aciklama.Text.text"), "• Vuruldun.");
+
+    // The loss panel's menu button leaves the level for the main menu.
+    game.Ok({{"cmd", "click"}, {"path", "KarakterHepsi/OyunSonuEkrani/KaybetmeMenu/Panel/MenuTus"}});
+    int scene = -1;
+    for (int i = 0; i < 10 && scene != 1; ++i) {
+        scene = game.Ok({{"cmd", "step"}})["scene"].get<int>();
+    }
+    EXPECT_EQ(scene, 1);
 }
 
 // The kit binds the sniper view's fire button and zoom slider to the player's rifle.
@@ -375,6 +384,56 @@ TEST_F(Range, TheSniperControlsFireAndZoomThePlayersRifle) {
     game.Step(1);
     EXPECT_LT(game.Get("KarakterHepsi/Kamera/SniperKamera.Camera.fieldOfView").get<float>(), 25);
     EXPECT_EQ(game.Ok({{"cmd", "log"}})["lines"], Json::array());
+}
+
+// The kit's pause button stops game time and hides the controls; the pause menu's resume button
+// runs it on.
+TEST_F(Range, ThePauseButtonStopsTheGameAndResumeRunsItOn) {
+    Ready();
+    auto time = [&](int frames) {
+        return game.Ok({{"cmd", "step"}, {"frames", frames}})["time"].get<double>();
+    };
+    game.Ok({{"cmd", "click"}, {"path", kButtons + "/PauseTus"}});
+    double paused = time(1);
+    EXPECT_TRUE(Shown(kButtons + "/PauseMenu"));
+    EXPECT_FALSE(Shown(kUi));
+    EXPECT_EQ(time(30), paused);
+
+    game.Ok({{"cmd", "click"}, {"path", kButtons + "/PauseMenu/Panel/DevamTus"}});
+    EXPECT_GT(time(30), paused);
+    EXPECT_FALSE(Shown(kButtons + "/PauseMenu"));
+    EXPECT_TRUE(Shown(kUi + "/BoncukSayac"));
+    EXPECT_EQ(game.Ok({{"cmd", "log"}})["lines"], Json::array());
+}
+
+// Out of BBs with 1501 money, the BB panel's buy button takes 1500 and gives 250 BBs.
+TEST_F(Range, TheBBPanelsBuyButtonBuys250BBs) {
+    game.SetPref("para", 1501);
+    game.SetPref("boncukAdeti", 0);
+    Reload();
+    Ready();
+    SelectDummy();
+    Press(true);
+    game.Step(3);
+    Press(false);
+    game.Step(1);
+    ASSERT_TRUE(Shown(kUi + "/BoncukMenu"));
+    game.Ok({{"cmd", "click"}, {"path", kUi + "/BoncukMenu/SatinAlTus"}});
+    game.Step(1);
+    EXPECT_EQ(game.Pref("para"), 1);
+    EXPECT_EQ(game.Pref("boncukAdeti"), 250);
+    EXPECT_EQ(game.Get(kUi + "/BoncukSayac/Text.Text.text"), "250: ");
+    EXPECT_FALSE(Shown(kUi + "/BoncukMenu"));
+    EXPECT_EQ(game.GetEngine().GetTime().TimeScale(), 1);
+}
+
+TEST_F(Range, TheCrouchButtonTogglesCrouching) {
+    Ready();
+    for (bool crouched : {true, false}) {
+        game.Ok({{"cmd", "click"}, {"path", kButtons + "/EgilTus"}});
+        game.Step(1);
+        EXPECT_EQ(Player("egilme"), crouched);
+    }
 }
 
 }  // namespace
