@@ -20,6 +20,8 @@ class LevelLoader final : public ScriptBase {
 
 public:
     static constexpr int kMenuScene = 1;
+    // The classic missions' scenes in campaign order, indexed by the stored "seviye".
+    static constexpr int kCampaign[6] = {5, 9, 10, 7, 8, 6};
     static constexpr float kStartDelay = 4;
     static constexpr int kTipCount = 9;
 

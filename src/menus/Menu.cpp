@@ -318,8 +318,8 @@ void Menu::Call(Component* shop, std::string_view operation) {
 void Menu::LevelAc() {
     Prefs* prefs = GetEngine().GetModule<Prefs>();
     int seviye = prefs ? prefs->GetInt("seviye") : 0;
-    if (seviye >= 0 && seviye < static_cast<int>(std::size(kCampaign))) {
-        LoadScene(kCampaign[seviye]);
+    if (seviye >= 0 && seviye < static_cast<int>(std::size(LevelLoader::kCampaign))) {
+        LoadScene(LevelLoader::kCampaign[seviye]);
     }
 }
 
@@ -343,29 +343,9 @@ void Menu::LoadAtOnce(int scene) {
 
 void Menu::HazirDegil(int scene) {
     GetEngine().GetLog().Warning("Menu: scene " + std::to_string(scene) + " is not part of this build");
-    ParaKontrol* para = Owner().GetComponent<ParaKontrol>();
-    if (!para) {
-        return;
+    if (ParaKontrol* para = Owner().GetComponent<ParaKontrol>()) {
+        para->HazirDegilMesaji();
     }
-    Prefs* prefs = GetEngine().GetModule<Prefs>();
-    int dil = prefs ? prefs->GetInt("dil") : 0;
-    if (GameObject* panel = para->bilgiInfo.Get()) {
-        panel->SetActive(true);
-    }
-    if (Text* label = para->infoText.Get()) {
-        if (dil == 0 || dil == 1) {
-            label->text = dil == 0 ? "Bu görev henüz hazır değil." : "This mission is not ready yet.";
-        }
-        label->color = Color::White();
-    }
-    Ref<ParaKontrol> shown(para);
-    CallMethodWithDelay(
-        [shown] {
-            if (ParaKontrol* p = shown.Get()) {
-                p->MesajKapat();
-            }
-        },
-        kNotReadySeconds);
 }
 
 }  // namespace kestrova

@@ -32,8 +32,6 @@ public:
     static std::span<const Label> Labels();
 
     static constexpr float kHeadsDelay = 0.2f;
-    static constexpr float kNotReadySeconds = 2;
-    static constexpr int kCampaign[6] = {5, 9, 10, 7, 8, 6};
 
     void Reflect(Reflector& r) override;
     void Start() override;

@@ -106,12 +106,12 @@ void GameSystem::OyunIciTus(int sec) {
 std::optional<int> GameSystem::NextMission() const {
     int seviye = GetPref("seviye");
     if (seviye == kCampaignDone) {
-        return kCampaign[0];
+        return LevelLoader::kCampaign[0];
     }
-    if (seviye < 0 || seviye >= static_cast<int>(std::size(kCampaign))) {
+    if (seviye < 0 || seviye >= static_cast<int>(std::size(LevelLoader::kCampaign))) {
         return std::nullopt;
     }
-    return kCampaign[seviye];
+    return LevelLoader::kCampaign[seviye];
 }
 
 bool GameSystem::Yuklenebilir(std::optional<int> scene) {
@@ -247,26 +247,9 @@ void GameSystem::HazirDegil(std::optional<int> scene) {
                                  (scene ? "scene " + std::to_string(*scene) + " is not part of this build"
                                         : std::string("there is no next mission for \"seviye\" ") +
                                               std::to_string(GetPref("seviye"))));
-    ParaKontrol* para = pKontrol.Get();
-    if (!para) {
-        return;
+    if (ParaKontrol* para = pKontrol.Get()) {
+        para->HazirDegilMesaji();
     }
-    Show(para->bilgiInfo, true);
-    if (Text* label = para->infoText.Get()) {
-        int language = GetPref("dil");
-        if (language == 0 || language == 1) {
-            label->text = language == 0 ? "Bu görev henüz hazır değil." : "This mission is not ready yet.";
-        }
-        label->color = Color::White();
-    }
-    Ref<ParaKontrol> shown(para);
-    CallMethodWithDelay(
-        [shown] {
-            if (ParaKontrol* p = shown.Get()) {
-                p->MesajKapat();
-            }
-        },
-        kNotReadySeconds);
 }
 
 void GameSystem::SetSprite(const Ref<GameObject>& button, const Ref<Sprite>& sprite) {

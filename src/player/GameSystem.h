@@ -24,10 +24,8 @@ public:
     static constexpr int kMenuScene = 1;
     static constexpr int kFiyat = 1500;  // price of one in-level purchase
     static constexpr int kPaket = 250;   // BBs or battery units it brings
-    static constexpr int kCampaign[6] = {5, 9, 10, 7, 8, 6};
     // "seviye" after the sixth mission: the next-mission button starts the campaign again.
     static constexpr int kCampaignDone = 6;
-    static constexpr float kNotReadySeconds = 2;
 
     void Reflect(Reflector& r) override;
     void Start() override;

@@ -86,6 +86,12 @@ void ParaKontrol::MesajVer(int32_t mesaj) {
     CallMethodWithDelay([self] { self->MesajKapat(); }, kMessageSeconds);
 }
 
+void ParaKontrol::HazirDegilMesaji() {
+    ShowMessage("Bu görev henüz hazır değil.", "This mission is not ready yet.", Color::White());
+    Ref<ParaKontrol> self(this);
+    CallMethodWithDelay([self] { self->MesajKapat(); }, kMessageSeconds);
+}
+
 void ParaKontrol::ShowMessage(const char* turkish, const char* english, Color color) {
     if (GameObject* panel = bilgiInfo.Get()) {
         panel->SetActive(true);

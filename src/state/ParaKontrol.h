@@ -32,6 +32,9 @@ public:
     // 1 not enough money (red, with the failure sound), 0 purchase successful (white); any other
     // value shows nothing. Every call hides the panel 2 s of game time later.
     void MesajVer(int32_t mesaj);
+    // The same panel saying that a mission or map is not in this build yet (white), hidden 2 s later:
+    // the menu and the level say so where they would otherwise load a scene that does not exist.
+    void HazirDegilMesaji();
     void MesajKapat();
 
     Ref<Text> paraT;
