@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "GameComponents.h"
+#include "FuzzHost.h"
 #include "platform/app/ControlInterface.h"
 #include "platform/app/HeadlessHost.h"
 #include "platform/core/Engine.h"
@@ -19,24 +19,6 @@ namespace {
 
 constexpr size_t kMaxLines = 8;
 constexpr int64_t kMaxFrames = 4;
-
-HeadlessHost& Host() {
-    static std::unique_ptr<HeadlessHost> host = [] {
-        HostConfig config;
-        config.headless = true;
-        config.dataDir = std::filesystem::temp_directory_path() / "kestrova-fuzz-control";
-        config.contentDir = std::filesystem::path(KESTROVA_SOURCE_DIR) / "content";
-        config.scene = "scenes/sandbox.json";
-        auto made = std::make_unique<HeadlessHost>(config, RegisterGameComponents);
-        std::string error;
-        if (!made->Start(error)) {
-            std::abort();
-        }
-        made->GetEngine().GetLog().SetEcho(nullptr);
-        return made;
-    }();
-    return *host;
-}
 
 // Screenshots write files wherever they are told to, and long steps only measure patience: both are
 // left out, the rest of the command set is fair game.
@@ -56,7 +38,7 @@ bool Skipped(std::string_view line) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    HeadlessHost& host = Host();
+    HeadlessHost& host = FuzzHost("kestrova-fuzz-control");
     std::string_view text(reinterpret_cast<const char*>(data), size);
     for (size_t line = 0; line < kMaxLines && !text.empty(); ++line) {
         size_t end = text.find('\n');

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "GameComponents.h"
+#include "FuzzHost.h"
 #include "platform/app/HeadlessHost.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Json.h"
@@ -16,30 +16,8 @@
 
 using namespace kestrova;
 
-namespace {
-
-HeadlessHost& Host() {
-    static std::unique_ptr<HeadlessHost> host = [] {
-        HostConfig config;
-        config.headless = true;
-        config.dataDir = std::filesystem::temp_directory_path() / "kestrova-fuzz-scene";
-        config.contentDir = std::filesystem::path(KESTROVA_SOURCE_DIR) / "content";
-        config.scene = "scenes/sandbox.json";
-        auto made = std::make_unique<HeadlessHost>(config, RegisterGameComponents);
-        std::string error;
-        if (!made->Start(error)) {
-            std::abort();
-        }
-        made->GetEngine().GetLog().SetEcho(nullptr);
-        return made;
-    }();
-    return *host;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    Engine& engine = Host().GetEngine();
+    Engine& engine = FuzzHost("kestrova-fuzz-scene").GetEngine();
     Json doc = Json::parse(data, data + size, nullptr, false);
     if (doc.is_discarded()) {
         return 0;
