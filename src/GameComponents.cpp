@@ -3,6 +3,7 @@
 #include "ads/AdsComponents.h"
 #include "enemies/EnemiesComponents.h"
 #include "menus/MenusComponents.h"
+#include "missions/MissionsComponents.h"
 #include "platform/core/Engine.h"
 #include "player/PlayerComponents.h"
 #include "state/StateComponents.h"
@@ -13,7 +14,7 @@ bool RegisterGameComponents(Engine& engine, std::string& error) {
     TypeRegistry& types = engine.Types();
     return RegisterStateComponents(types, error) && RegisterPlayerComponents(types, error) &&
            RegisterEnemiesComponents(types, error) && RegisterMenusComponents(types, error) &&
-           RegisterAdsComponents(types, error);
+           RegisterMissionsComponents(types, error) && RegisterAdsComponents(types, error);
 }
 
 }  // namespace kestrova

@@ -132,7 +132,7 @@ void LevelLoader::LoadLevel(int sceneIndex) {
 }
 
 bool LevelLoader::SceneExists(int sceneIndex) const {
-    return sceneIndex >= 0 && sceneIndex < GetEngine().Scenes().SceneCount();
+    return GetEngine().Scenes().HasScene(sceneIndex);
 }
 
 Routine LevelLoader::LoadAsynchronously(int sceneIndex) {

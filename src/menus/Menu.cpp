@@ -334,7 +334,7 @@ void Menu::LoadScene(int scene) {
 }
 
 void Menu::LoadAtOnce(int scene) {
-    if (scene < 0 || scene >= GetEngine().Scenes().SceneCount()) {
+    if (!GetEngine().Scenes().HasScene(scene)) {
         HazirDegil(scene);
         return;
     }

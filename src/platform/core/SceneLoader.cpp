@@ -13,7 +13,7 @@ namespace kestrova {
 namespace {
 
 const char* const kObjectKeys[] = {"name",  "tag",        "layer",    "active",   "position", "rotation",
-                                   "scale", "components", "children", "template", "fields"};
+                                   "scale", "components", "children", "template", "fields",   "extend"};
 
 bool IsObjectKey(const std::string& key) {
     for (const char* k : kObjectKeys) {
@@ -176,9 +176,12 @@ bool SceneLoader::BuildObject(const Json& spec, Scene& scene, Transform* parent,
             }
             overrides_.push_back({object, &spec["fields"], path});
         }
+        if (spec.contains("extend") && !Extend(spec["extend"], *object, path, depth)) {
+            return false;
+        }
     } else {
-        if (spec.contains("fields")) {
-            return Fail("object " + Quote(path) + ": \"fields\" belongs to placed templates");
+        if (spec.contains("fields") || spec.contains("extend")) {
+            return Fail("object " + Quote(path) + ": \"fields\" and \"extend\" belong to placed templates");
         }
         object = &scene.CreateObject(name, parent);
     }
@@ -197,6 +200,48 @@ bool SceneLoader::BuildObject(const Json& spec, Scene& scene, Transform* parent,
         }
         for (const Json& child : spec["children"]) {
             if (!BuildObject(child, scene, &object->GetTransform(), path, depth + 1)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool SceneLoader::Extend(const Json& extend, GameObject& instance, const std::string& path, int depth) {
+    if (!extend.is_object()) {
+        return Fail("object " + Quote(path) + ": \"extend\" must be an object of child paths");
+    }
+    for (auto& [childPath, additions] : extend.items()) {
+        GameObject* target = &instance;
+        if (!childPath.empty()) {
+            Transform* found = instance.GetTransform().Find(childPath);
+            if (!found) {
+                return Fail("object " + Quote(path + "/" + childPath) + ": no such child");
+            }
+            target = &found->Owner();
+        }
+        std::string targetPath = childPath.empty() ? path : path + "/" + childPath;
+        if (!additions.is_object()) {
+            return Fail("object " + Quote(targetPath) + ": an extension is an object");
+        }
+        for (auto& [key, value] : additions.items()) {
+            if (key != "components" && key != "children") {
+                return Fail("object " + Quote(targetPath) +
+                            ": an extension takes \"components\" and \"children\", not " + Quote(key));
+            }
+        }
+        if (additions.contains("components") &&
+            !AddComponents(additions["components"], *target, targetPath)) {
+            return false;
+        }
+        if (!additions.contains("children")) {
+            continue;
+        }
+        if (!additions["children"].is_array()) {
+            return Fail("object " + Quote(targetPath) + ": \"children\" must be an array");
+        }
+        for (const Json& child : additions["children"]) {
+            if (!BuildObject(child, target->GetScene(), &target->GetTransform(), targetPath, depth + 1)) {
                 return false;
             }
         }

@@ -60,6 +60,8 @@ private:
     bool ApplyObjectKeys(const Json& spec, GameObject& object, const std::string& path);
     bool AddComponents(const Json& list, GameObject& object, const std::string& path);
     bool ApplyFields(class LoadContext& ctx);
+    // Adds components and children to parts of a placed template, named by their path inside it.
+    bool Extend(const Json& extend, GameObject& instance, const std::string& path, int depth);
     bool Fail(const std::string& message);
 
     Engine& engine_;

@@ -41,12 +41,13 @@ bool SceneManager::LoadBuildList(std::string& error) {
     }
     std::vector<std::string> list;
     for (const Json& entry : doc["scenes"]) {
-        if (!entry.is_string()) {
-            error =
-                (engine_.Config().contentDir / "build.json").string() + ": every scene entry is a file name";
+        // null keeps a build index free for a scene still to come.
+        if (!entry.is_string() && !entry.is_null()) {
+            error = (engine_.Config().contentDir / "build.json").string() +
+                    ": every scene entry is a file name or null";
             return false;
         }
-        list.push_back(entry.get<std::string>());
+        list.push_back(entry.is_null() ? std::string() : entry.get<std::string>());
     }
     buildList_ = std::move(list);
     return true;
@@ -56,8 +57,13 @@ int SceneManager::CurrentIndex() const {
     return active_->BuildIndex();
 }
 
+bool SceneManager::HasScene(int buildIndex) const {
+    return buildIndex >= 0 && buildIndex < SceneCount() &&
+           !buildList_[static_cast<size_t>(buildIndex)].empty();
+}
+
 bool SceneManager::FileOfIndex(int buildIndex, std::filesystem::path& file, std::string& error) const {
-    if (buildIndex < 0 || buildIndex >= SceneCount()) {
+    if (!HasScene(buildIndex)) {
         error = "no scene with build index " + std::to_string(buildIndex);
         return false;
     }

@@ -44,6 +44,8 @@ public:
     // Reads content/build.json: {"scenes": ["scenes/start.json", ...]} in build-index order.
     bool LoadBuildList(std::string& error);
     int SceneCount() const { return static_cast<int>(buildList_.size()); }
+    // A build index the list fills (an index it keeps free with null has no scene).
+    bool HasScene(int buildIndex) const;
     const std::vector<std::string>& BuildList() const { return buildList_; }
 
     Scene& Active() const { return *active_; }

@@ -82,6 +82,23 @@ TEST_F(SceneFiles, LoadsObjectsComponentsHandlesAndTemplates) {
     EXPECT_EQ(engine->Find("Squad/B")->GetComponent<Linker>()->speed, 9);
 }
 
+TEST_F(SceneFiles, APlacedTemplateIsExtendedWithComponentsAndChildrenReferringToTheScene) {
+    Write("templates/Kit.json", R"({"name": "Kit", "children": [{"name": "Sistem"}]})");
+    Write("level.json", R"({"objects": [
+        {"name": "Goal"},
+        {"template": "Kit", "name": "Kit", "extend": {"Sistem": {
+            "components": [{"type": "Linker", "object": "Goal", "speed": 4}],
+            "children": [{"name": "Panel", "components": [{"type": "Linker", "object": "Kit/Sistem"}]}]}}}]})");
+    std::string error;
+    ASSERT_TRUE(Load("level.json", error)) << error;
+    auto* added = engine->Find("Kit/Sistem")->GetComponent<Linker>();
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->object->Name(), "Goal") << "paths of the placing file start at the scene's roots";
+    EXPECT_EQ(added->speed, 4);
+    EXPECT_EQ(engine->Find("Kit/Sistem/Panel")->GetComponent<Linker>()->object.Get(),
+              engine->Find("Kit/Sistem"));
+}
+
 struct BrokenCase {
     const char* label;
     std::string scene;
@@ -104,6 +121,7 @@ std::string Chain(int depth) {
 TEST_F(SceneFiles, BrokenFilesNameWhatIsWrongAndDoNotStart) {
     Write("templates/Loop.json", R"({"name": "Loop", "children": [{"template": "Loop"}]})");
     Write("templates/Bad.json", R"({"name": "Bad", "components": [{"type": "Linker", "speed": "fast"}]})");
+    Write("templates/Plain.json", R"({"name": "Plain"})");
     const BrokenCase cases[] = {
         {"bad JSON", R"({"objects": [)", {"bad JSON"}},
         {"not a scene", R"([1, 2])", {"\"objects\""}},
@@ -142,6 +160,15 @@ TEST_F(SceneFiles, BrokenFilesNameWhatIsWrongAndDoNotStart) {
         {"template loop", R"({"objects": [{"template": "Loop"}]})", {"contains itself"}},
         {"broken template", R"({"objects": [{"template": "Bad"}]})", {"Bad.json", "\"speed\""}},
         {"bad override", R"({"objects": [{"template": "Bad", "fields": {"Nope.x": 1}}]})", {"\"Bad\""}},
+        {"extension of a missing child",
+         R"({"objects": [{"template": "Plain", "extend": {"Nope": {"children": []}}}]})",
+         {"\"Plain/Nope\"", "no such child"}},
+        {"extension with an unknown key",
+         R"({"objects": [{"template": "Plain", "extend": {"": {"fields": {}}}}]})",
+         {"\"Plain\"", "\"fields\""}},
+        {"extension outside a template",
+         R"({"objects": [{"name": "A", "extend": {}}]})",
+         {"\"A\"", "placed templates"}},
         {"scene name not text", R"({"name": 5, "objects": []})", {"\"name\" must be a text"}},
         {"layer past 32 bits",
          R"({"objects": [{"name": "A", "layer": 4294967297}]})",
@@ -184,11 +211,14 @@ TEST_F(SceneFiles, ObjectsMayNestToTheLimit) {
 }
 
 TEST_F(SceneFiles, BuildListLoadsByIndexAndInTheBackground) {
-    Write("build.json", R"({"scenes": ["a.json", "b.json"]})");
+    Write("build.json", R"({"scenes": ["a.json", "b.json", null]})");
     Write("a.json", R"({"objects": [{"name": "InA"}]})");
     Write("b.json", R"({"objects": [{"name": "InB"}]})");
     std::string error;
     ASSERT_TRUE(engine->Scenes().LoadBuildList(error)) << error;
+    EXPECT_TRUE(engine->Scenes().HasScene(1));
+    EXPECT_FALSE(engine->Scenes().HasScene(2)) << "null keeps the index free";
+    EXPECT_FALSE(engine->Scenes().LoadNow(2, error));
     ASSERT_TRUE(engine->Scenes().LoadNow(0, error)) << error;
     EXPECT_EQ(engine->Scenes().CurrentIndex(), 0);
 
