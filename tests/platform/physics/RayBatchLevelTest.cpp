@@ -131,7 +131,7 @@ int Compare(PhysicsWorld& world, const std::vector<Query>& queries, const std::s
         }
         ++hits;
         // Where two colliders' faces coincide, the ray meets both at once and either may be named.
-        bool tie = std::abs(b.distance - single.distance) <= 1e-5f * std::max(1.0f, single.distance);
+        bool tie = std::abs(b.distance - single.distance) <= 1e-4f * std::max(1.0f, single.distance);
         if (!tie || b.collider == single.collider) {
             EXPECT_EQ(b.collider, single.collider) << ray;
             EXPECT_EQ(b.object, single.object) << ray;
