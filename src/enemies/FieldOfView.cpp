@@ -281,7 +281,9 @@ FieldOfView::ConeKey FieldOfView::CurrentKey() {
         return key;
     }
     key.staticBuilds = physics->StaticGeometryBuilds();
-    physics->OverlapSphere(eye->Position(), viewRadius, nearby_, obstacleMask, TriggerQuery::kIgnore);
+    // The merged level geometry is followed by its build count above.
+    physics->OverlapSphere(eye->Position(), viewRadius, nearby_, obstacleMask, TriggerQuery::kIgnore,
+                           OverlapScope::kOutsideStaticGeometry);
     key.obstacles.reserve(nearby_.size());
     for (const Collider* collider : nearby_) {
         const Transform& t = collider->GetTransform();
