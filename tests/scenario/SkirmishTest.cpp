@@ -184,6 +184,24 @@ TEST_F(Skirmish, AKillPaysTwentyAndItsCorpseAlarmsASmartSoldierNearby) {
     EXPECT_TRUE(AI("Zeki3").siperim) << "the alarmed soldier runs for cover";
 }
 
+TEST_F(Skirmish, ThePlayerTapsASoldierAndHisBBsPutItDownForTwentyAndAFallenBody) {
+    game.Set(kPlayer + ".KarakterCan.can", 1e6);
+    GoToFrontLine();
+    game.Step(120);
+    int money = game.Pref("para");
+    game.Ok({{"cmd", "tapObject"}, {"path", Soldier("Basit1") + "/Dusman"}});
+    game.Step(2);
+    EXPECT_EQ(game.Object(Soldier("Basit1") + "/SecilmeObj")["activeInHierarchy"], true);
+    game.Ok({{"cmd", "press"}, {"path", "KarakterHepsi/KarakterTuslar/AtesTusu"}});
+    Ref<GameObject> target = game.GetEngine().Find(Soldier("Basit1"));
+    ASSERT_TRUE(StepUntil([&] { return !target; }, 60 * 5));
+    game.Ok({{"cmd", "release"}, {"path", "KarakterHepsi/KarakterTuslar/AtesTusu"}});
+    EXPECT_EQ(game.Pref("para"), money + 20);
+    EXPECT_EQ(game.Pref("killSayi"), 1);
+    EXPECT_EQ(game.GetEngine().CountWithTag("oluDusman"), 1u);
+    EXPECT_EQ(game.GetEngine().CountWithTag("dusman"), kSoldiers.size() - 1);
+}
+
 TEST_F(Skirmish, InALongFightSoldiersStayOnTheMeshOutOfWallsAndUseCoverBurstsAndReloads) {
     game.Set(kPlayer + ".KarakterCan.can", 1e6);
     GoToFrontLine();
