@@ -120,7 +120,9 @@ void GenelMarket::OnCantaSatinAl(int sec) {
     BuyBag(sec, _onCanta, "kOnCanta");
 }
 
-void GenelMarket::BuyBag(int sec, int owned, const char* key) {
+// `owned` follows the purchase, so a lower bag tapped later in the same visit cannot replace the
+// one just paid for.
+void GenelMarket::BuyBag(int sec, int& owned, const char* key) {
     if (sec < 0 || sec > 2) {
         return;
     }
@@ -130,6 +132,7 @@ void GenelMarket::BuyBag(int sec, int owned, const char* key) {
     }
     if (sec == 0) {
         Write(key, level);
+        owned = level;
         if (ParaKontrol* money = Money()) {
             money->MesajVer(0);
         }
@@ -137,6 +140,7 @@ void GenelMarket::BuyBag(int sec, int owned, const char* key) {
     }
     if (Pay(kCantaFiyati)) {
         Write(key, level);
+        owned = level;
         Money()->MesajVer(0);
     }
 }

@@ -10,8 +10,9 @@ class Text;
 
 // The supplies market on the menu's "Sistem": BB and battery packs of three sizes, and front and
 // back bags of three levels, paid through the money display. The counts live in the stored keys
-// "boncukAdeti" and "pilAdeti", the bag levels in "kOnCanta" and "kArkaCanta" (read once, at
-// set-up). A purchase that cannot be paid shows the not-enough-money message and changes nothing.
+// "boncukAdeti" and "pilAdeti", the bag levels in "kOnCanta" and "kArkaCanta" (read at set-up and
+// kept up with the purchases). A purchase that cannot be paid shows the not-enough-money message and changes
+// nothing.
 class GenelMarket final : public Component {
     KESTROVA_COMPONENT(GenelMarket)
 
@@ -44,7 +45,7 @@ public:
 private:
     // Takes `price` from the money, or shows the not-enough-money message; false when refused.
     bool Pay(int price);
-    void BuyBag(int sec, int owned, const char* key);
+    void BuyBag(int sec, int& owned, const char* key);
     ParaKontrol* Money();
     int Read(const char* key) const;
     void Write(const char* key, int value);

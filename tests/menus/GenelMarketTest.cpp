@@ -71,6 +71,8 @@ TEST_F(SuppliesMarket, BagsSetTheirLevelAndNothingElse) {
         {"front level 3 twice", "OnCantaSatinAl", {2, 2}, "kOnCanta", 0, 3000, 3, 0, kSold},
         {"too little money", "OnCantaSatinAl", {1}, "kOnCanta", 1, 1499, 1, 1499, kRefused},
         {"no such offer", "CantaSatinAl", {3, -1}, "kArkaCanta", 0, 5000, 0, 5000, ""},
+        // The paid bag stays: the free one below it, tapped after it in the same visit, is ignored.
+        {"a lower bag after a higher one", "CantaSatinAl", {2, 0}, "kArkaCanta", 0, 1500, 3, 0, kSold},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
