@@ -51,7 +51,9 @@ protected:
     }
     bool Shown(const std::string& path) { return game.Object(path)["activeInHierarchy"] == true; }
     std::string TextOf(const std::string& path) { return game.Get(path + ".Text.text").get<std::string>(); }
-    int Price(const std::string& field) { return game.Get("Silahlar/WeaponRack/22_Baykus.SilahOzellik." + field); }
+    int Price(const std::string& field) {
+        return game.Get("Silahlar/WeaponRack/22_Baykus.SilahOzellik." + field);
+    }
 
     test::GameHost game;
 };
@@ -127,8 +129,8 @@ TEST_F(Shops, PacksAndBagsBoughtInTheSuppliesMarket) {
     EXPECT_EQ(TextOf("MenuUI/BilgiInfo/InfoText"), "Yeterli paranız bulunmamaktadır.");
 
     // The offers priced in real currency say so and do nothing.
-    for (const char* offer : {"Piller/SinirsizBB", "Piller/SinirsizPil", "Cantalar/AvciBelCantasi",
-                              "Cantalar/MultiCanta"}) {
+    for (const char* offer :
+         {"Piller/SinirsizBB", "Piller/SinirsizPil", "Cantalar/AvciBelCantasi", "Cantalar/MultiCanta"}) {
         SCOPED_TRACE(offer);
         EXPECT_EQ(TextOf(kSupplies + offer + "/Yok/Text"), "Satışta değil");
         Click(kSupplies + offer);
@@ -151,8 +153,8 @@ TEST_F(Shops, ThePagesLayOutTheirControlsApartAtDesktopAndPhoneShapes) {
     for (Shape s : {Shape{1280, 720}, Shape{2340, 1080}}) {
         for (int dil : {0, 1}) {
             for (int page : {11, 16}) {
-                std::string name = std::string(page == 11 ? "silah" : "genel") + "_" + (dil ? "en" : "tr") + "_" +
-                                   std::to_string(s.width);
+                std::string name = std::string(page == 11 ? "silah" : "genel") + "_" + (dil ? "en" : "tr") +
+                                   "_" + std::to_string(s.width);
                 SCOPED_TRACE(name);
                 game.SetPref("dil", dil);
                 Reopen(5000);
@@ -170,7 +172,8 @@ TEST_F(Shops, ThePagesLayOutTheirControlsApartAtDesktopAndPhoneShapes) {
                         continue;
                     }
                     const UiRect& r = rect->ScreenRect();
-                    EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.width <= s.width && r.y + r.height <= s.height)
+                    EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.width <= s.width &&
+                                r.y + r.height <= s.height)
                         << ObjectPath::Of(*object);
                     for (const auto& [other, o] : controls) {
                         UiRect both = r.Intersect(o);
