@@ -374,6 +374,9 @@ void SilahMenu::SilahBelirle(int a) {
     }
     GameObject& model = *silahlar[static_cast<size_t>(a)];
     model.SetActive(true);
+    if (auto* animator = model.GetComponent<Animator>()) {
+        animator->SetBool("git", false);  // back in place after it went with an earlier page turn
+    }
     silahOzellik = model.GetComponent<SilahOzellik>();
     seciliSilah = &model;
     SetText(silahIsim, silahOzellik->isim);
