@@ -86,6 +86,8 @@ TEST_F(WeaponShop, PagingWrapsAtBothEndsAndShowsTheWeaponAfterAMoment) {
     EXPECT_TRUE(Shown(kPage + "/Kilit")) << "not owned: locked";
     game.Step(15);
     EXPECT_EQ(TextOf(kPage + "/Isim"), "Serçe SM-9");
+    EXPECT_EQ(game.Object(kRack + "00_Serce/Body")["localPosition"], Json::array({0.0, 0.0, 0.0}))
+        << "a model that slid away with a page turn is back in place when shown again";
 }
 
 // Weapon 6 takes a silencer, the red dot, 2x and 4x scopes; its range value is 0.85.
