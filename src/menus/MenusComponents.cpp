@@ -7,6 +7,7 @@
 #include "menus/Menu.h"
 #include "menus/Settings.h"
 #include "menus/TusSesiCal.h"
+#include "menus/outfits/OutfitComponents.h"
 #include "platform/core/TypeRegistry.h"
 
 namespace kestrova {
@@ -15,7 +16,7 @@ bool RegisterMenusComponents(TypeRegistry& types, std::string& error) {
     return types.Register<LevelLoader>(error) && types.Register<Menu>(error) &&
            types.Register<Settings>(error) && types.Register<Dil>(error) &&
            types.Register<TusSesiCal>(error) && types.Register<ArkaPlanMusic>(error) &&
-           types.Register<DilYazisi>(error);
+           types.Register<DilYazisi>(error) && RegisterOutfitComponents(types, error);
 }
 
 }  // namespace kestrova
