@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // Bumped when the way pictures are drawn changes, so that every kept picture is drawn again.
-constexpr uint64_t kDrawingVersion = 1;
+constexpr uint64_t kDrawingVersion = 2;
 const Color kBackground = {0.2f, 0.23f, 0.2f};
 
 uint64_t Fnv1a(std::string_view bytes, uint64_t hash) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/math/CameraView.h"
 #include "platform/math/Vec3.h"
 
@@ -13,8 +15,12 @@ struct FrameScene;
 // drawn on its own.
 void CollectObject(const GameObject& root, FrameScene& out);
 
-// A camera on a square picture that frames the sphere (`centre`, `radius`) from the front (+z side),
-// a little from the right and from above; the same for every picture, so items compare well.
-CameraView FramingView(Vec3 centre, float radius, int size);
+// A camera on a square picture that sees the object from the front (+z side), a little from the right
+// and from above (the same angle for every picture, so items compare well), as close as shows every
+// one of `points` (world positions of its vertices) with a small margin.
+CameraView FramingView(const std::vector<Vec3>& points, int size);
+
+// The world positions of the vertices of every item of `scene`.
+std::vector<Vec3> ScenePoints(const FrameScene& scene);
 
 }  // namespace kestrova

@@ -302,20 +302,8 @@ bool Renderer::RenderObjectImage(const GameObject& root, int size, Color backgro
     FrameScene& scene = gpu.imageScene;
     scene.Clear();
     CollectObject(root, scene);
-    // The framing sphere: the box round every mesh's bounding sphere.
-    Vec3 low{1e30f, 1e30f, 1e30f}, high{-1e30f, -1e30f, -1e30f};
-    for (const DrawItem& item : scene.items) {
-        const GpuMesh* mesh = gpu.meshes.Get(*item.mesh, frame_);
-        if (!mesh) {
-            continue;
-        }
-        Vec3 c = item.model.TransformPoint(mesh->boundsCentre);
-        float r = mesh->boundsRadius *
-                  std::max({std::fabs(item.scale.x), std::fabs(item.scale.y), std::fabs(item.scale.z)});
-        low = {std::min(low.x, c.x - r), std::min(low.y, c.y - r), std::min(low.z, c.z - r)};
-        high = {std::max(high.x, c.x + r), std::max(high.y, c.y + r), std::max(high.z, c.z + r)};
-    }
-    if (low.x > high.x) {
+    std::vector<Vec3> points = ScenePoints(scene);
+    if (points.empty()) {
         error = "\"" + root.Name() + "\" has nothing to draw";
         return false;
     }
@@ -324,10 +312,7 @@ bool Renderer::RenderObjectImage(const GameObject& root, int size, Color backgro
         (samples > 0 && !gpu.imageResolve.Ensure(size, size, 0, false, error))) {
         return false;
     }
-    // Bounding spheres overstate a box's reach; half the box's diagonal, a little shrunk, frames better.
-    Vec3 centre = (low + high) * 0.5f;
-    float radius = (high - low).Length() * 0.5f * 0.8f;
-    CameraView view = FramingView(centre, radius, size);
+    CameraView view = FramingView(points, size);
 
     FrameLighting lighting;
     lighting.sunDirection = -(kObjectImageSun * Vec3::Forward()).Normalized();
