@@ -27,7 +27,7 @@ void JointMirror::Reflect(Reflector& r) {
     r.Field("joint", joint);
 }
 
-void JointMirror::Start() {
+void JointMirror::OnEnable() {
     Transform* parent = GetTransform().Parent();
     Animator* rig = parent ? parent->Owner().GetComponentInParent<Animator>() : nullptr;
     target_ = rig ? FindJoint(rig->GetTransform(), joint) : nullptr;

@@ -18,8 +18,9 @@ class JointMirror final : public Component {
 
 public:
     void Reflect(Reflector& r) override;
-    // Finds `joint` among the descendants of the nearest ancestor carrying an Animator.
-    void Start() override;
+    // Finds `joint` among the descendants of the nearest ancestor carrying an Animator, on every
+    // showing, so a garment put on mid-frame follows the rig from that frame's LateUpdate on.
+    void OnEnable() override;
     void LateUpdate() override;
 
     std::string joint;
