@@ -100,6 +100,16 @@ TEST_F(KarakterMenuTest, MoneyEqualToTheTotalIsRefusedAndOneMoreBuys) {
     }
 }
 
+TEST_F(KarakterMenuTest, WearingOwnedItemsNeedsNoMoney) {
+    game.SetPref("beden2", 1);
+    SetMoney(0);
+    Tap("BedenTusu", 2);
+    ASSERT_EQ(Shop("ToplamFiyat"), 0);
+    game.Call(std::string(kShop) + "Kaydet");
+    EXPECT_EQ(game.Pref("kBeden"), 2);
+    EXPECT_EQ(game.Pref("para"), 0);
+}
+
 TEST_F(KarakterMenuTest, LeavingAfterTryingOnPutsTheStoredOutfitBackAndStoresNothing) {
     SetMoney(5000);
     Tap("BedenTusu", 4);

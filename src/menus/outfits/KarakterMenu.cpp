@@ -272,7 +272,8 @@ void KarakterMenu::Kaydet() {
     if (!para) {
         return;
     }
-    if (para->para <= ToplamFiyat) {
+    // Paid items need more money than they cost; wearing what is owned needs none, also when broke.
+    if (ToplamFiyat > 0 && para->para <= ToplamFiyat) {
         para->MesajVer(1);
         return;
     }
