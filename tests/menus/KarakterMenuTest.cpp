@@ -126,6 +126,12 @@ TEST_F(KarakterMenuTest, LeavingAfterTryingOnPutsTheStoredOutfitBackAndStoresNot
     for (const char* key : {"beden4", "bas5", "kamu3"}) {
         EXPECT_EQ(game.Pref(key), 0) << key;
     }
+
+    game.Call("Sistem.Menu.Menucu", {8});
+    EXPECT_EQ(Shop("ToplamFiyat"), 0) << "the price of what was taken off is not charged later";
+    EXPECT_FALSE(Active("MenuUI/KarakterMenu/SatinAl"));
+    game.Call(std::string(kShop) + "Kaydet");
+    EXPECT_EQ(game.Pref("para"), 5000);
 }
 
 TEST_F(KarakterMenuTest, OnlyHeadsWithoutEyeProtectionRaiseTheWarning) {

@@ -113,9 +113,14 @@ void KarakterMenu::Giydir() {
     MaterialBelirle(_materiaL);
 }
 
+// The amounts due go with the tried-on items: left standing, the next tap of the buy button would
+// charge them for the stored outfit.
 void KarakterMenu::EskiHalineGetir() {
     ReadWorn();
     Giydir();
+    basFiyat = bacakFiyat = bedenFiyat = kamFiyat = 0;
+    ToplamFiyatHesapla();
+    Show(satinAlmaTus, false);
 }
 
 void KarakterMenu::BasBelirle(int a) {
