@@ -15,39 +15,46 @@ using test::GameHost;
 // The player's model alone, as the levels place it.
 const char* const kModelScene =
     R"({"name": "giysi", "objects": [{"template": "KarakterModel", "name": "karakterModel"}]})";
-constexpr const char* kHead = "karakterModel/hips/spine/chest/neck/head/";
 
 bool Active(GameHost& game, const std::string& path) {
     return game.Object(path)["active"].get<bool>();
 }
 
-TEST(KarakterGiysiTest, ALevelCharacterWearsTheStoredOutfitAndBagsWithThePatternOnWornItemsOnly) {
-    GameHost game(kModelScene);
-    ASSERT_TRUE(game.Started()) << game.StartError();
-    for (auto [key, value] : {std::pair{"kBas", 23},
-                              {"kBeden", 4},
-                              {"kBacak", 2},
-                              {"kOnCanta", 2},
-                              {"kArkaCanta", 3},
-                              {"kMaterial", 2}}) {
-        game.SetPref(key, value);
-    }
-    game.Step(1);
-    EXPECT_TRUE(Active(game, std::string(kHead) + "Bas23"));
-    EXPECT_FALSE(Active(game, std::string(kHead) + "Bas00"));
-    EXPECT_TRUE(Active(game, "karakterModel/Beden04"));
-    EXPECT_FALSE(Active(game, "karakterModel/Beden06"));
-    EXPECT_TRUE(Active(game, "karakterModel/Bacak02"));
-    EXPECT_TRUE(Active(game, "karakterModel/hips/OnCanta2"));
-    EXPECT_FALSE(Active(game, "karakterModel/hips/OnCanta0"));
-    EXPECT_TRUE(Active(game, "karakterModel/hips/spine/chest/ArkaCanta3"));
+// The player's model in the levels, and the menu character where a scene shows it without the shop.
+TEST(KarakterGiysiTest, ACharacterWearsTheStoredOutfitAndBagsWithThePatternOnWornItemsOnly) {
+    for (auto [file, root] :
+         {std::pair{"KarakterModel", "karakterModel"}, {"menu/MenuKarakter", "MenuKarakter"}}) {
+        SCOPED_TRACE(file);
+        Json scene = {{"name", "giysi"}, {"objects", Json::array({{{"template", file}, {"name", root}}})}};
+        GameHost game(scene.dump());
+        ASSERT_TRUE(game.Started()) << game.StartError();
+        for (auto [key, value] : {std::pair{"kBas", 23},
+                                  {"kBeden", 4},
+                                  {"kBacak", 2},
+                                  {"kOnCanta", 2},
+                                  {"kArkaCanta", 3},
+                                  {"kMaterial", 2}}) {
+            game.SetPref(key, value);
+        }
+        game.Step(1);
+        const std::string r = std::string(root) + "/";
+        const std::string head = r + "hips/spine/chest/neck/head/";
+        EXPECT_TRUE(Active(game, head + "Bas23"));
+        EXPECT_FALSE(Active(game, head + "Bas00"));
+        EXPECT_TRUE(Active(game, r + "Beden04"));
+        EXPECT_FALSE(Active(game, r + "Beden06"));
+        EXPECT_TRUE(Active(game, r + "Bacak02"));
+        EXPECT_TRUE(Active(game, r + "hips/OnCanta2"));
+        EXPECT_FALSE(Active(game, r + "hips/OnCanta0"));
+        EXPECT_TRUE(Active(game, r + "hips/spine/chest/ArkaCanta3"));
 
-    EXPECT_EQ(game.Get("karakterModel/Beden04/m_hips/m_spine/karin.MeshRenderer.material"), "kamu_02");
-    EXPECT_EQ(game.Get("karakterModel/Bacak02/m_hips/kalca.MeshRenderer.material"), "kamu_02");
-    EXPECT_EQ(game.Get("karakterModel/hips/spine/chest/ArkaCanta3/canta.MeshRenderer.material"), "kamu_02");
-    EXPECT_EQ(game.Get("karakterModel/Beden01/m_hips/m_spine/karin.MeshRenderer.material"), "kamu_00")
-        << "unlike the menu character, items not worn keep their pattern";
-    EXPECT_EQ(game.Get(std::string(kHead) + "Bas10/bere.MeshRenderer.material"), "kamu_00");
+        EXPECT_EQ(game.Get(r + "Beden04/m_hips/m_spine/karin.MeshRenderer.material"), "kamu_02");
+        EXPECT_EQ(game.Get(r + "Bacak02/m_hips/kalca.MeshRenderer.material"), "kamu_02");
+        EXPECT_EQ(game.Get(r + "hips/spine/chest/ArkaCanta3/canta.MeshRenderer.material"), "kamu_02");
+        EXPECT_EQ(game.Get(r + "Beden01/m_hips/m_spine/karin.MeshRenderer.material"), "kamu_00")
+            << "unlike the shop's try-on, items not worn keep their pattern";
+        EXPECT_EQ(game.Get(head + "Bas10/bere.MeshRenderer.material"), "kamu_00");
+    }
 }
 
 TEST(KarakterGiysiTest, AStoredNumberThatNamesNoItemWearsItemZeroAndIsReported) {
