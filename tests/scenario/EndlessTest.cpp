@@ -7,7 +7,7 @@
 namespace kestrova::test {
 namespace {
 
-// The warehouse yard, played for three waves: the first soldier is shot down with the player's gun
+// The warehouse yard, played for three waves and lost in the fourth: the first soldier is shot down with the player's gun
 // from the middle position, the rest of each wave is killed through its health's hit operation.
 TEST(Endless, ThreeWavesOnTheWarehouseYardKeepTheBestWaveAndNeverTouchTheCampaign) {
     WaveLevel level("scenes/endless1.json", "SonsuzMod");
@@ -46,6 +46,15 @@ TEST(Endless, ThreeWavesOnTheWarehouseYardKeepTheBestWaveAndNeverTouchTheCampaig
     EXPECT_TRUE(level.Shown("KarakterHepsi/OyunSonuEkrani/KaybetmeMenu"));
     EXPECT_EQ(level.Label("KarakterHepsi/OyunSonuEkrani/KaybetmeMenu/Panel/Rekor"), "En iyi dalga: 4");
     EXPECT_EQ(level.game.Pref("seviye"), 2);
+
+    // The menu's endless page shows it beside the map's button.
+    std::string error;
+    ASSERT_TRUE(level.game.GetEngine().Scenes().LoadNowFromFile("scenes/menu.json", error)) << error;
+    level.game.Step(2);
+    level.game.Call("Sistem.Menu.Menucu", {4});
+    level.game.Step(2);
+    EXPECT_EQ(level.Label("MenuUI/SonsuzMenu/Harita1/Rekor"), "En iyi dalga: 4");
+    EXPECT_EQ(level.Label("MenuUI/SonsuzMenu/Harita2/Rekor"), "En iyi dalga: -");
 }
 
 }  // namespace
