@@ -4,6 +4,7 @@
 #include "platform/core/Reflector.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/Text.h"
+#include "player/KarakterCan.h"
 
 namespace kestrova {
 
@@ -34,6 +35,8 @@ void SonsuzMod::Start() {
     baslamaSure = kStartScreenTime;
     oyun = true;
     SetActive(baslama, true);
+    GameObject* player = GetEngine().Find("Karakter");
+    karakterCan_ = player ? player->GetComponent<KarakterCan>() : nullptr;
 }
 
 void SonsuzMod::Update() {
@@ -61,6 +64,11 @@ void SonsuzMod::StartScreen() {
 }
 
 void SonsuzMod::KeepRecord() const {
+    // A wave that comes after the player was shot down was not reached by him.
+    const KarakterCan* health = karakterCan_.Get();
+    if (health && !health->oyun) {
+        return;
+    }
     Prefs* prefs = GetEngine().GetModule<Prefs>();
     if (rekorAnahtar.empty() || !prefs || prefs->GetInt(rekorAnahtar) >= dalgaSayi) {
         return;

@@ -7,11 +7,13 @@
 
 namespace kestrova {
 
+class KarakterCan;
 class Text;
 
 // The endless mode: waves one soldier larger each time, with no end but the player being shot.
 // It never wins, never pays and never moves the campaign. The best wave reached on the map is kept
-// under the stored key `rekorAnahtar` (none when empty), written as soon as a wave beats it.
+// under the stored key `rekorAnahtar` (none when empty), written as soon as a wave beats it while the
+// player is still in the fight.
 class SonsuzMod final : public WaveMission {
     KESTROVA_COMPONENT(SonsuzMod)
 
@@ -33,6 +35,8 @@ protected:
 private:
     void StartScreen();
     void KeepRecord() const;
+
+    Ref<KarakterCan> karakterCan_;
 };
 
 }  // namespace kestrova

@@ -14,17 +14,20 @@ const char* const kRekorKey = "sonsuzRekorTest";
 class EndlessGame : public WaveGame {
 public:
     EndlessGame()
-        : WaveGame(WaveSceneText({{"type", "SonsuzMod"},
-                                  {"baslama", "Baslama"},
-                                  {"sureT", "Baslama/Sure"},
-                                  {"dalgaSevT", "Baslama/Dalga"},
-                                  {"dusmanSayiT", "Sayac"},
-                                  {"rekorAnahtar", kRekorKey}},
-                                 Json::array({{{"name", "Rekor"},
-                                               {"components", Json::array({{{"type", "Text"}, {"text", "?"}},
-                                                                           {{"type", "SonsuzRekor"},
-                                                                            {"anahtar", kRekorKey}}})}}})),
-                   "SonsuzMod") {}
+        : WaveGame(
+              WaveSceneText(
+                  {{"type", "SonsuzMod"},
+                   {"baslama", "Baslama"},
+                   {"sureT", "Baslama/Sure"},
+                   {"dalgaSevT", "Baslama/Dalga"},
+                   {"dusmanSayiT", "Sayac"},
+                   {"rekorAnahtar", kRekorKey}},
+                  Json::array(
+                      {{{"name", "Karakter"}, {"components", Json::array({{{"type", "KarakterCan"}}})}},
+                       {{"name", "Rekor"},
+                        {"components", Json::array({{{"type", "Text"}, {"text", "?"}},
+                                                    {{"type", "SonsuzRekor"}, {"anahtar", kRekorKey}}})}}})),
+              "SonsuzMod") {}
 };
 
 TEST(SonsuzMod, EveryStartScreenShowsTheWaveNumberAndItsCountdown) {
@@ -88,6 +91,16 @@ TEST(SonsuzMod, TheBestWaveIsKeptWhenAWaveBeatsItAndShownInTheLanguage) {
         game.Step(1);
         EXPECT_EQ(game.Label("Rekor"), "Best wave: " + std::to_string(c.after));
     }
+}
+
+TEST(SonsuzMod, AWaveThatComesAfterThePlayerWasShotIsNoRecord) {
+    EndlessGame game;
+    ASSERT_TRUE(game.Started()) << game.StartError();
+    game.Step(1);
+    game.Call("Karakter.KarakterCan.Die");
+    ASSERT_TRUE(game.RunStartScreen());
+    EXPECT_FALSE(game.Soldiers().empty()) << "the waves go on";
+    EXPECT_EQ(game.Pref(kRekorKey), 0);
 }
 
 }  // namespace
