@@ -1,5 +1,6 @@
 #include "missions/MissionsComponents.h"
 
+#include "missions/Rehine.h"
 #include "missions/SonKale.h"
 #include "missions/SonsuzMod.h"
 #include "missions/SonsuzRekor.h"
@@ -8,8 +9,13 @@
 namespace kestrova {
 
 bool RegisterMissionsComponents(TypeRegistry& types, std::string& error) {
-    return types.Register<SonKale>(error) && types.Register<SonsuzMod>(error) &&
-           types.Register<SonsuzRekor>(error);
+    // One line per controller, so each mission adds its own.
+    bool ok = true;
+    ok = ok && types.Register<Rehine>(error);
+    ok = ok && types.Register<SonKale>(error);
+    ok = ok && types.Register<SonsuzMod>(error);
+    ok = ok && types.Register<SonsuzRekor>(error);
+    return ok;
 }
 
 }  // namespace kestrova
