@@ -34,7 +34,7 @@ struct Level {
 };
 
 const Level kLevels[] = {
-    {"scenes/fortress.json", "SonKale", 4},
+    {"scenes/fortress.json", "SonKale", 3},
     {"scenes/endless1.json", "SonsuzMod", 10},
     {"scenes/endless2.json", "SonsuzMod", 10},
     {"scenes/endless3.json", "SonsuzMod", 10},

@@ -11,8 +11,8 @@ const std::string kWin = "KarakterHepsi/OyunSonuEkrani/KazanmaMenu";
 
 // The last fortress won by a scripted run: the player walks from the courtyard to the parapet, shoots
 // a soldier of the first wave with the gun; the rest of every wave is killed through its health's hit
-// operation. Four waves are fought; the victory comes the frame after the last is cleared.
-TEST(Fortress, FourWavesHeldWinTheMissionWithItsRewardAndRaiseTheCampaign) {
+// operation. Three waves are fought; the victory comes the frame after the last is cleared.
+TEST(Fortress, ThreeWavesHeldWinTheMissionWithItsRewardAndRaiseTheCampaign) {
     WaveLevel level("scenes/fortress.json", "SonKale");
     level.Open();
     level.game.SetPref("seviye", 5);
@@ -26,7 +26,7 @@ TEST(Fortress, FourWavesHeldWinTheMissionWithItsRewardAndRaiseTheCampaign) {
     int para = level.game.Pref("para");
 
     int kills = 0;
-    for (int wave = 1; wave <= 4; ++wave) {
+    for (int wave = 1; wave <= 3; ++wave) {
         ASSERT_TRUE(level.WaveArrives()) << wave;
         EXPECT_EQ(level.Field("dalgaSayi"), wave);
         size_t size = level.Soldiers().size();
@@ -42,7 +42,7 @@ TEST(Fortress, FourWavesHeldWinTheMissionWithItsRewardAndRaiseTheCampaign) {
         kills += static_cast<int>(level.Soldiers().size()) + (wave == 1 ? 1 : 0);
         level.game.Step(130);
         level.KillAll();
-        if (wave < 4) {
+        if (wave < 3) {
             ASSERT_TRUE(level.StepUntil([&] { return level.Field("oyun") == true; }, 10)) << wave;
             level.game.Step(2);
             EXPECT_EQ(level.Label("GorevEkrani/Baslama/Baslik"), std::to_string(wave + 1) + ". DALGA");
