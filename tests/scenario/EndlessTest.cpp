@@ -7,8 +7,8 @@
 namespace kestrova::test {
 namespace {
 
-// The warehouse yard, played for three waves and lost in the fourth: the first soldier is shot down with the player's gun
-// from the middle position, the rest of each wave is killed through its health's hit operation.
+// The warehouse yard, played for three waves and lost in the fourth: the first soldier is shot down with the
+// player's gun from the middle position, the rest of each wave is killed through its health's hit operation.
 TEST(Endless, ThreeWavesOnTheWarehouseYardKeepTheBestWaveAndNeverTouchTheCampaign) {
     WaveLevel level("scenes/endless1.json", "SonsuzMod");
     level.Open();
