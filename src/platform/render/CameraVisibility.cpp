@@ -1,9 +1,8 @@
 #include "platform/render/CameraVisibility.h"
 
+#include <algorithm>
+
 #include "platform/core/Engine.h"
-#include "platform/core/GameObject.h"
-#include "platform/core/Scene.h"
-#include "platform/core/SceneManager.h"
 #include "platform/core/Screen.h"
 #include "platform/render/Camera.h"
 
@@ -21,21 +20,24 @@ bool CameraVisibility::SphereVisible(Vec3 centre, float radius) {
     return false;
 }
 
+void CameraVisibility::Add(const Camera& camera) {
+    Remove(camera);
+    cameras_.push_back(&camera);
+    gatheredFrame_ = UINT64_MAX;
+}
+
+void CameraVisibility::Remove(const Camera& camera) {
+    std::erase(cameras_, &camera);
+    gatheredFrame_ = UINT64_MAX;
+}
+
 void CameraVisibility::Gather() {
     gatheredFrame_ = engine_.GetTime().FrameCount();
     frustums_.clear();
     const Screen& screen = engine_.GetScreen();
-    for (Scene* scene : engine_.Scenes().LiveScenes()) {
-        for (const auto& object : scene->Objects()) {
-            if (!object->ActiveInHierarchy() || object->IsBeingDestroyed()) {
-                continue;
-            }
-            const auto* camera = object->GetComponent<Camera>();
-            if (camera && camera->Enabled()) {
-                CameraView view = camera->View(screen);
-                frustums_.emplace_back(view.ProjectionMatrix() * view.ViewMatrix());
-            }
-        }
+    for (const Camera* camera : cameras_) {
+        CameraView view = camera->View(screen);
+        frustums_.emplace_back(view.ProjectionMatrix() * view.ViewMatrix());
     }
 }
 
