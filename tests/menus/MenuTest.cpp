@@ -3,6 +3,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/GameHost.h"
@@ -57,6 +58,7 @@ struct MenuGame {
         game.Step(20);
     }
     void Menucu(int option) { game.Call("Sistem.Menu.Menucu", {option}); }
+    bool Built(int scene) { return game.GetEngine().Scenes().HasScene(scene); }
     std::vector<std::string> Warnings() {
         std::vector<std::string> lines;
         Json answer = game.Ok({{"cmd", "log"}});
@@ -148,6 +150,11 @@ TEST(Menu, ClassicButtonOpensTheMissionTheCampaignProgressSelects) {
             EXPECT_FALSE(m.game.Object("MenuUI/BilgiInfo")["active"].get<bool>());
             continue;
         }
+        if (m.Built(kScenes[seviye])) {
+            EXPECT_TRUE(lines.empty());
+            EXPECT_TRUE(m.game.Object("MenuUI/LevelLoaderMenu")["active"].get<bool>());
+            continue;
+        }
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_NE(lines[0].find("scene " + std::to_string(kScenes[seviye]) + " "), std::string::npos)
             << lines[0];
@@ -181,8 +188,13 @@ TEST(Menu, AMissionNotInTheBuildSaysSoInTheLanguageAndTheMenuGoesOn) {
         EXPECT_TRUE(m.game.Object("MenuUI/BilgiInfo")["active"].get<bool>());
         EXPECT_EQ(m.game.Get("MenuUI/BilgiInfo/InfoText.Text.text"), c.text);
         EXPECT_FALSE(m.game.Object("MenuUI/LevelLoaderMenu")["active"].get<bool>());
-        for (int option : {13, 18, 22}) {
-            m.Menucu(option);
+        // Options whose scenes the build lacks leave the menu where it is.
+        const std::pair<int, int> optionScenes[] = {{13, 2}, {14, 3}, {15, 4}, {18, 6},
+                                                    {19, 7}, {20, 8}, {21, 9}, {22, 10}};
+        for (const auto& [option, scene] : optionScenes) {
+            if (!m.Built(scene)) {
+                m.Menucu(option);
+            }
         }
         Json scene = m.game.Ok({{"cmd", "step"}, {"frames", 1}})["scene"];
         m.game.Step(130);
