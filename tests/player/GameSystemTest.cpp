@@ -169,6 +169,41 @@ TEST(GameSystem, EscapePausesAndResumesAsThePauseButtons) {
     EXPECT_FALSE(game.Shown(kButtons + "/PauseMenu"));
 }
 
+TEST(GameSystem, LosingTheFocusPausesOnlyALevelThatIsRunning) {
+    struct Case {
+        const char* what;
+        const char* open;  // a panel shown before the focus goes, or none
+        float speed;       // game speed then
+        bool pauses;
+    };
+    const Case cases[] = {
+        {"running", nullptr, 1, true},
+        {"out of BBs", "KarakterHepsi/KarakterTuslar/BoncukMenu", 0, false},
+        {"loading", "KarakterHepsi/Yukleniyor/Panel", 1, false},
+        {"paused", "KarakterHepsi/OyunIciTuslar/PauseMenu", 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LevelGame game;
+        if (c.open) {
+            game.Set(std::string(c.open) + ".active", true);
+        }
+        game.GetEngine().GetTime().SetTimeScale(c.speed);
+        game.Ok({{"cmd", "focus"}, {"focused", false}});
+        EXPECT_EQ(game.Shown(kButtons + "/PauseMenu"), c.pauses || c.open == kButtons + "/PauseMenu");
+        EXPECT_EQ(game.Shown(kButtons + "/PauseTus"), !c.pauses);
+        EXPECT_FLOAT_EQ(game.Speed(), c.pauses ? 0 : c.speed);
+        // Coming back leaves the game as it is: the player resumes from the pause menu.
+        game.Ok({{"cmd", "focus"}, {"focused", true}});
+        game.Step(5);
+        EXPECT_FLOAT_EQ(game.Speed(), c.pauses ? 0 : c.speed);
+    }
+    LevelGame game;
+    EXPECT_EQ(game.Ask({{"cmd", "focus"}})["ok"], false);
+    EXPECT_EQ(game.Ask({{"cmd", "focus"}, {"focused", 0}})["ok"], false);
+    EXPECT_FLOAT_EQ(game.Speed(), 1);
+}
+
 TEST(GameSystem, ClosingThePanelsRunsTheGameAndOtherChoicesDoNothing) {
     LevelGame game(5000);
     game.Set(kTuslar + "/BoncukMenu.active", true);
