@@ -5,6 +5,7 @@
 
 #include "ads/AdService.h"
 #include "game/GameHost.h"
+#include "platform/core/SceneManager.h"
 
 namespace kestrova::test {
 namespace {
@@ -300,14 +301,18 @@ TEST(GameSystem, LeavingForASceneThisBuildLacksKeepsTheLevel) {
     struct Case {
         int sec;
         int seviye;
+        int scene;  // the scene asked for; the case holds only while the build lacks it
         const char* logged;
     };
-    for (const Case& c : std::vector<Case>{{2, 6, "scene 5 is not part of this build"},
-                                           {2, 3, "scene 7 is not part of this build"},
-                                           {2, 7, "no next mission for \"seviye\" 7"},
-                                           {2, -1, "no next mission for \"seviye\" -1"},
-                                           {1, 0, "scene -1 is not part of this build"}}) {
+    for (const Case& c : std::vector<Case>{{2, 6, 5, "scene 5 is not part of this build"},
+                                           {2, 3, 7, "scene 7 is not part of this build"},
+                                           {2, 7, -1, "no next mission for \"seviye\" 7"},
+                                           {2, -1, -1, "no next mission for \"seviye\" -1"},
+                                           {1, 0, -1, "scene -1 is not part of this build"}}) {
         LevelGame game(0, 1);
+        if (game.GetEngine().Scenes().HasScene(c.scene)) {
+            continue;
+        }
         game.SetPref("seviye", c.seviye);
         game.Choose(c.sec);
         game.Step(1);
@@ -332,8 +337,9 @@ TEST(GameSystem, NextMissionFollowsTheCampaignAndStartsAgainAfterTheSixth) {
         LevelGame game;
         game.SetPref("seviye", c.seviye);
         game.Call(kSystem + "LevelAc");
-        EXPECT_TRUE(
-            Contains(game.Log(), "there is no scene " + std::to_string(c.scene) + " in the build list"))
+        // A built mission loads; the log names one the build lacks.
+        EXPECT_EQ(Contains(game.Log(), "there is no scene " + std::to_string(c.scene) + " in the build list"),
+                  !game.GetEngine().Scenes().HasScene(c.scene))
             << c.seviye;
         EXPECT_EQ(game.Pref("seviye"), c.stored) << c.seviye;
     }
