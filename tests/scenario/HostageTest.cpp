@@ -3,7 +3,14 @@
 #include <functional>
 #include <string>
 
+#include <filesystem>
+
+#include <unistd.h>
+
+#include "GameComponents.h"
 #include "game/GameHost.h"
+#include "platform/app/ControlInterface.h"
+#include "platform/app/HeadlessHost.h"
 #include "platform/core/SceneManager.h"
 
 using namespace kestrova;
@@ -141,6 +148,90 @@ TEST_F(Hostage, LosingTheFocusPausesUntilThePlayerResumes) {
     game.Step(60);
     EXPECT_GT(game.Get("KarakterHepsi/SistemKontrol.OyunSonu.sure").get<float>(), sure);
     EXPECT_FALSE(Shown(kButtons + "/PauseMenu"));
+}
+
+// Closing the game while the level stands paused (the focus went first) keeps what was stored:
+// the next start has the money of the kill made before.
+TEST(HostageClosing, ClosingWhilePausedLosesNothingStored) {
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("kestrova-closing-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    HostConfig config;
+    config.headless = true;
+    config.dataDir = dir;
+    config.scene = "scenes/hostage.json";
+    int para = 0;
+    {
+        HeadlessHost host(config, RegisterGameComponents);
+        std::string error;
+        ASSERT_TRUE(host.Start(error)) << error;
+        ControlInterface& control = host.Control();
+        control.Handle({{"cmd", "step"}, {"frames", 30}});
+        para = control.Handle({{"cmd", "pref"}, {"key", "para"}})["int"].get<int>();
+        control.Handle({{"cmd", "call"}, {"path", "Grup1/Nobetci1.DusmanCan.DusmanHit"}, {"args", {1000}}});
+        control.Handle({{"cmd", "step"}, {"frames", 2}});
+        EXPECT_EQ(control.Handle({{"cmd", "focus"}, {"focused", false}})["ok"], true);
+        EXPECT_EQ(control.Handle({{"cmd", "get"}, {"path", kButtons + "/PauseMenu"}})["activeInHierarchy"],
+                  true);
+    }
+    {
+        HeadlessHost host(config, RegisterGameComponents);
+        std::string error;
+        ASSERT_TRUE(host.Start(error)) << error;
+        EXPECT_EQ(host.Control().Handle({{"cmd", "pref"}, {"key", "para"}})["int"], para + 20);
+        host.Control().Handle({{"cmd", "step"}, {"frames", 2}});
+        EXPECT_EQ(
+            host.Control().Handle({{"cmd", "get"}, {"path", kButtons + "/PauseMenu"}})["activeInHierarchy"],
+            false);
+    }
+    std::filesystem::remove_all(dir);
+}
+
+// From the main menu by what the screen shows: the classic button opens the hostage rescue behind
+// the loading screen, and the end screen's menu button goes back to the menu.
+TEST(HostageFromTheMenu, TheClassicButtonOpensItAndTheEndScreensMenuButtonComesBack) {
+    test::GameHost game("scenes/menu.json");
+    ASSERT_TRUE(game.Started()) << game.StartError();
+    game.SetPref("ilkMi", 1);
+    game.SetPref("ilkBaslama", 2);
+    game.Step(20);
+    auto click = [&](const std::string& path) {
+        game.Ok({{"cmd", "click"}, {"path", path}});
+        game.Step(90);  // past the fade
+    };
+    auto sceneAfter = [&](int frames) {
+        int scene = -2;
+        for (int i = 0; i < frames; ++i) {
+            scene = game.Ok({{"cmd", "step"}})["scene"].get<int>();
+        }
+        return scene;
+    };
+    click("MenuUI/AnaMenu/Basla");
+    game.Ok({{"cmd", "click"}, {"path", "MenuUI/BaslaMenu/Klasik"}});
+    EXPECT_EQ(game.Object("MenuUI/LevelLoaderMenu")["activeInHierarchy"], true);
+    int scene = -2;
+    for (int i = 0; i < 600 && scene != 5; ++i) {
+        scene = sceneAfter(1);
+    }
+    ASSERT_EQ(scene, 5);
+    EXPECT_EQ(game.Object("GorevEkrani/Baslama")["activeInHierarchy"], true);
+
+    // Shot down at the first cover line, the loss panel offers the way back.
+    game.Set(kPlayer + ".KarakterCan.can", 5);
+    game.Step(240);
+    game.Ok({{"cmd", "tapObject"}, {"path", "Yerler/IleriKumSol"}});
+    for (int i = 0; i < 3600 && game.Object(kEnd + "KaybetmeMenu")["activeInHierarchy"] != true; ++i) {
+        game.Step(1);
+    }
+    ASSERT_EQ(game.Object(kEnd + "KaybetmeMenu")["activeInHierarchy"], true);
+    game.Ok({{"cmd", "click"}, {"path", kEnd + "KaybetmeMenu/Panel/MenuTus"}});
+    EXPECT_EQ(game.Object("KarakterHepsi/Yukleniyor/Panel")["activeInHierarchy"], true);
+    for (int i = 0; i < 600 && scene != 1; ++i) {
+        scene = sceneAfter(1);
+    }
+    EXPECT_EQ(scene, 1);
+    game.Step(5);
+    EXPECT_EQ(game.Object("MenuUI/AnaMenu")["activeInHierarchy"], true);
 }
 
 }  // namespace
