@@ -672,10 +672,10 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(Vec3 center, float radius, ui
 }
 
 void PhysicsWorld::OverlapSphere(Vec3 center, float radius, std::vector<Collider*>& out, uint32_t mask,
-                                 TriggerQuery triggers) const {
+                                 TriggerQuery triggers, OverlapScope scope) const {
     WorkTimer::Scope timing(overlapTimer_);
     if (log_) {
-        log_->AddOverlap(center, radius, mask, triggers);
+        log_->AddOverlap(center, radius, mask, triggers, scope);
     }
     out.clear();
     if (!(radius >= 0)) {
@@ -687,7 +687,9 @@ void PhysicsWorld::OverlapSphere(Vec3 center, float radius, std::vector<Collider
     probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), bullet::ToBt(center)));
     OverlapCallback callback({mask, triggers}, &probe, out);
     world_->contactTest(&probe, callback);
-    staticWorld_->contactTest(&probe, callback);
+    if (scope == OverlapScope::kAll) {
+        staticWorld_->contactTest(&probe, callback);
+    }
 }
 
 }  // namespace kestrova

@@ -110,7 +110,8 @@ public:
                                          TriggerQuery triggers = TriggerQuery::kHit) const;
     // As above into `out` (cleared first), so a caller can reuse its storage every frame.
     void OverlapSphere(Vec3 center, float radius, std::vector<Collider*>& out, uint32_t mask = ~uint32_t{0},
-                       TriggerQuery triggers = TriggerQuery::kHit) const;
+                       TriggerQuery triggers = TriggerQuery::kHit,
+                       OverlapScope scope = OverlapScope::kAll) const;
 
     // Registration, called by the components (OnEnable / OnDisable and value changes).
     void Add(Collider& collider);

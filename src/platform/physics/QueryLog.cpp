@@ -25,8 +25,9 @@ void QueryLog::AddBatch(const std::vector<BatchRay>& rays, uint32_t mask, Trigge
     order_.push_back(kBatch);
 }
 
-void QueryLog::AddOverlap(Vec3 center, float radius, uint32_t mask, TriggerQuery triggers) {
-    overlaps_.push_back({center, radius, mask, triggers});
+void QueryLog::AddOverlap(Vec3 center, float radius, uint32_t mask, TriggerQuery triggers,
+                          OverlapScope scope) {
+    overlaps_.push_back({center, radius, mask, triggers, scope});
     order_.push_back(kOverlap);
 }
 
@@ -59,7 +60,7 @@ size_t QueryLog::Replay(const PhysicsWorld& world) const {
             }
         } else {
             const Overlap& o = overlaps_[overlap++];
-            world.OverlapSphere(o.center, o.radius, touching, o.mask, o.triggers);
+            world.OverlapSphere(o.center, o.radius, touching, o.mask, o.triggers, o.scope);
             hits += touching.size();
         }
     }

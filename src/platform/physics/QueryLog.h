@@ -31,11 +31,12 @@ public:
         float radius;
         uint32_t mask;
         TriggerQuery triggers;
+        OverlapScope scope;
     };
 
     void AddRay(const BatchRay& ray, uint32_t mask, TriggerQuery triggers);
     void AddBatch(const std::vector<BatchRay>& rays, uint32_t mask, TriggerQuery triggers, RayScope scope);
-    void AddOverlap(Vec3 center, float radius, uint32_t mask, TriggerQuery triggers);
+    void AddOverlap(Vec3 center, float radius, uint32_t mask, TriggerQuery triggers, OverlapScope scope);
     void Clear();
 
     // Asks every query again, in order; the number of hits found.
