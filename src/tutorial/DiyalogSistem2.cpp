@@ -37,10 +37,6 @@ void DiyalogSistem2::Reflect(Reflector& r) {
     r.Method("KonusmaBitir", &DiyalogSistem2::KonusmaBitir);
 }
 
-void DiyalogSistem2::Start() {
-    cumleler.clear();
-}
-
 void DiyalogSistem2::StartDiyalog(Diyalog diyalog) {
     if (Text* label = nameT.Get()) {
         label->text = diyalog.name;

@@ -25,7 +25,6 @@ public:
     static constexpr float kHarfSuresi = 0.05f;
 
     void Reflect(Reflector& r) override;
-    void Start() override;
 
     void StartDiyalog(Diyalog diyalog);
     // The next sentence, abandoning the one being typed; with none left, the end of the talk.
@@ -34,6 +33,7 @@ public:
 
     Ref<Text> nameT;
     Ref<Text> diyalogT;
+    // Starts empty; a box set up only when first shown must not lose what was queued before.
     std::deque<std::string> cumleler;
     Ref<AudioClip> harfSesi;
     Ref<AudioSource> sesci;
