@@ -92,6 +92,7 @@ void Egitim::Reflect(Reflector& r) {
     r.Field("SniperKamera", SniperKamera);
     r.Field("levelload", levelload);
     r.Field("levelLoader", levelLoader);
+    r.Field("sniperDurbun", sniperDurbun);
     r.Method("KomutanTusu", &Egitim::KomutanTusu);
     r.Method("SniperAc", &Egitim::SniperAc);
     r.Method("beklet", &Egitim::beklet);
@@ -295,11 +296,14 @@ void Egitim::SniperAc() {
     Show(cam, false);
     Show(SniperKamera, true);
     if (GameObject* sniperCam = SniperKamera.Get()) {
+        // The kit keeps the sniper camera switched off until a sniper view needs it.
         if (Camera* camera = sniperCam->GetComponent<Camera>()) {
+            camera->SetEnabled(true);
             camera->fieldOfView = kSniperGorusAcisi;
         }
     }
     Show(SniperZoom, true);
+    Show(sniperDurbun, true);
 }
 
 void Egitim::beklet() {

@@ -75,6 +75,9 @@ public:
     Ref<GameObject> SniperKamera;
     Ref<GameObject> levelload;
     Ref<LevelLoader> levelLoader;
+    // The scope's crosshair, shown with the sniper view so the shot can be aimed; none when the
+    // level has no scope overlay.
+    Ref<GameObject> sniperDurbun;
 
 private:
     // The step machine, one frame of the current step.

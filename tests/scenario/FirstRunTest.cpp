@@ -23,6 +23,16 @@ protected:
     int Asama() { return game.Get("KarakterHepsi/SistemKontrol.Egitim.asama").get<int>(); }
     void Click(const std::string& path) { game.Ok({{"cmd", "click"}, {"path", path}}); }
     void TapObject(const std::string& path) { game.Ok({{"cmd", "tapObject"}, {"path", path}}); }
+    // Turns the camera with drags on its touch area until `path` is on screen, then taps it.
+    void TurnAndTap(const std::string& path, int dx) {
+        for (int turn = 0; turn < 40; ++turn) {
+            if (game.Ask({{"cmd", "tapObject"}, {"path", path}})["ok"].get<bool>()) {
+                return;
+            }
+            Drag("KarakterHepsi/KarakterTuslar/KameraAlani", dx, 5);
+        }
+        ADD_FAILURE() << path << " never came into view";
+    }
     void Drag(const std::string& path, int dx, int frames) {
         game.Ok({{"cmd", "drag"}, {"path", path}, {"dx", dx}, {"dy", 0}, {"frames", frames}});
     }
@@ -60,14 +70,16 @@ protected:
         ASSERT_TRUE(WaitFor([&] { return Scene() == 11; }, 5));
     }
     void HitTarget(const std::string& target) {
-        TapObject(target);
+        game.Step(60);  // the view settles back after the last burst
+        // At its chest: sandbags in front may hide its foot.
+        TapObject(target + "/Dusman");
         game.Ok({{"cmd", "press"}, {"path", "KarakterHepsi/KarakterTuslar/AtesTusu"}});
         EXPECT_TRUE(WaitFor(
             [&] {
                 return !game.Ask({{"cmd", "get"}, {"path", target}})["ok"].get<bool>();
             },
             20))
-            << target;
+            << target << ": " << game.Get("KarakterHepsi/KarakterTuslar/atesBilgisi.Text.text");
         game.Ok({{"cmd", "release"}, {"path", "KarakterHepsi/KarakterTuslar/AtesTusu"}});
     }
     void Training() {
@@ -88,9 +100,14 @@ protected:
         TapObject("Yerler/BetonSol");
         CommanderSpeaks(panel);
         ASSERT_EQ(Asama(), 5);
-        for (const char* target : {"Hedef1", "Hedef3", "Hedef2", "Hedef4"}) {
+        for (const char* target : {"Hedef1", "Hedef3", "Hedef4"}) {
             HitTarget(std::string("Hedefler/") + target);
         }
+        // The last one stands beyond the right of the cover: it takes the other side.
+        game.Step(60);
+        TapObject("Yerler/BetonSag");
+        game.Step(180);
+        HitTarget("Hedefler/Hedef2");
         CommanderSpeaks(panel);
         ASSERT_EQ(Asama(), 6);
         TapObject("Yerler/Sniper");
@@ -136,6 +153,8 @@ TEST_F(FirstRun, FromTheLanguageChoiceThroughTheTrainingToTheStarterKit) {
 
     // The next start goes by the loading panel to a menu without the tutorial.
     ASSERT_TRUE(game.GetEngine().Scenes().LoadScene(0));
+    game.Step(1);
+    ASSERT_EQ(Scene(), 0);
     ASSERT_TRUE(WaitFor([&] { return Scene() == 1; }, 6));
     game.Step(60);
     EXPECT_FALSE(Shown("MenuUI/Komutan"));
