@@ -9,6 +9,7 @@
 #include "platform/core/Reflector.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/render/CameraVisibility.h"
 #include "platform/render/MeshRenderer.h"
 
 namespace kestrova {
@@ -88,7 +89,7 @@ void FieldOfView::FixedUpdate() {
 }
 
 void FieldOfView::LateUpdate() {
-    if (!broken_ && viewMeshFilter) {
+    if (!broken_ && viewMeshFilter && SeenByACamera()) {
         ConeKey key = CurrentKey();
         bool changed = !drawn_ || !(key == drawnKey_);
         bool catchUp = awaitingStep_ && physicsSteps_ != drawnAtStep_;
@@ -202,16 +203,21 @@ std::vector<FieldOfView::ViewCastInfo> FieldOfView::CastFan(const std::vector<fl
     std::vector<ViewCastInfo> fan;
     fan.reserve(angles.size());
     const Transform* eye = posYeri.Get();
-    PhysicsWorld* physics = GetEngine().GetModule<PhysicsWorld>();
     Vec3 origin = eye ? eye->Position() : GetTransform().Position();
+    rays_.clear();
     for (float angle : angles) {
-        Vec3 direction = DirFromAngle(angle, true);
-        RaycastHit hit;
-        if (physics &&
-            physics->Raycast(origin, direction, hit, viewRadius, obstacleMask, TriggerQuery::kIgnore)) {
-            fan.push_back({true, hit.point, hit.distance, angle});
+        rays_.push_back({origin, DirFromAngle(angle, true), viewRadius});
+    }
+    hits_.assign(rays_.size(), RaycastHit{});
+    if (const PhysicsWorld* physics = GetEngine().GetModule<PhysicsWorld>()) {
+        physics->RaycastBatch(rays_, hits_, obstacleMask, TriggerQuery::kIgnore);
+    }
+    for (size_t i = 0; i < rays_.size(); ++i) {
+        const RaycastHit& hit = hits_[i];
+        if (hit.collider) {
+            fan.push_back({true, hit.point, hit.distance, angles[i]});
         } else {
-            fan.push_back({false, origin + direction * viewRadius, viewRadius, angle});
+            fan.push_back({false, origin + rays_[i].direction * viewRadius, viewRadius, angles[i]});
         }
     }
     return fan;
@@ -275,13 +281,22 @@ FieldOfView::ConeKey FieldOfView::CurrentKey() {
         return key;
     }
     key.staticBuilds = physics->StaticGeometryBuilds();
-    physics->OverlapSphere(eye->Position(), viewRadius, nearby_, obstacleMask, TriggerQuery::kIgnore);
+    // The merged level geometry is followed by its build count above.
+    physics->OverlapSphere(eye->Position(), viewRadius, nearby_, obstacleMask, TriggerQuery::kIgnore,
+                           OverlapScope::kOutsideStaticGeometry);
     key.obstacles.reserve(nearby_.size());
     for (const Collider* collider : nearby_) {
         const Transform& t = collider->GetTransform();
         key.obstacles.push_back({collider->Handle(), t.Position(), t.Rotation()});
     }
     return key;
+}
+
+// A cone no camera can see is not redrawn; it catches up, by its key, once one can.
+bool FieldOfView::SeenByACamera() const {
+    CameraVisibility* cameras = GetEngine().GetModule<CameraVisibility>();
+    const Transform* eye = posYeri.Get();
+    return !cameras || !eye || cameras->SphereVisible(eye->Position(), viewRadius);
 }
 
 float FieldOfView::EyeYaw() const {
