@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/GameHost.h"
@@ -105,6 +106,32 @@ TEST(GDPRScript, AFailedUpdateIsLoggedOnceAndTheGameGoesOn) {
     EXPECT_EQ(c.Form(), 0);
     EXPECT_FALSE(c.FormShown());
     EXPECT_EQ(c.game.Ok({{"cmd", "step"}, {"frames", 1}})["frame"].get<int>(), 161);
+}
+
+// Adverts loaded while personalisation was allowed give way once the player refuses it from the
+// settings page's button.
+TEST(GDPRScript, RefusingLaterReplacesThePersonalisedAdvertsAlreadyLoaded) {
+    ConsentSetting notRequired("KESTROVA_CONSENT_REQUIRED", "0");
+    ConsentSetting banner("KESTROVA_AD_BANNER_UNIT", "test-banner");
+    ConsentSetting interstitial("KESTROVA_AD_INTERSTITIAL_UNIT", "test-interstitial");
+    GameHost game(R"({"objects": [{"name": "Gizlilik", "components": [{"type": "GDPRScript"}]},
+        {"name": "Reklam", "components": [{"type": "AdService"}]},
+        {"name": "Ayarlar", "components": [{"type": "Settings"}]}]})");
+    ASSERT_TRUE(game.Started()) << game.StartError();
+    auto personalised = [&] {
+        Json ads = game.Ok({{"cmd", "ads"}});
+        return std::pair{ads["banners"][0]["personalised"].get<bool>(),
+                         ads["interstitials"][0]["personalised"].get<bool>()};
+    };
+    game.Step(120);
+    ASSERT_EQ(personalised(), std::pair(true, true));
+
+    game.Call("Ayarlar.Settings.GizlilikFormu");
+    game.Step(30);
+    game.Ok({{"cmd", "click"}, {"path", "ConsentForm/Card/Main/DoNotConsent"}});
+    game.Step(2);
+    EXPECT_EQ(personalised(), std::pair(false, false));
+    EXPECT_EQ(game.Pref("consent.choice"), 2);
 }
 
 }  // namespace
