@@ -3,12 +3,11 @@
 #include <array>
 #include <string>
 
+#include "menus/GenelMarket.h"
 #include "menus/LevelLoader.h"
 #include "menus/Menu.h"
-#include "platform/core/CallByName.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
 #include "platform/core/Reflector.h"
 #include "platform/prefs/Prefs.h"
 #include "state/ParaKontrol.h"
@@ -243,12 +242,8 @@ void MenuEgitim::BaslangicPaketi() {
     if (ParaKontrol* para = Owner().GetComponent<ParaKontrol>()) {
         para->EkranYenile();
     }
-    // The supplies market redraws its counters when this menu has one.
-    if (Component* market = Owner().GetComponent("GenelMarket")) {
-        std::string error;
-        if (!CallByName(*market, "EkranYenile", Json::array(), error)) {
-            GetEngine().GetLog().Error("MenuEgitim: " + error);
-        }
+    if (GenelMarket* market = Owner().GetComponent<GenelMarket>()) {
+        market->EkranYenile();
     }
 }
 
