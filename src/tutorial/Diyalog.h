@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,23 @@ struct FieldTraits<Diyalog> {
     }
     static Json Write(const Diyalog& f, const ReflectContext&) {
         return Json{{"name", f.name}, {"cumleler", f.cumleler}};
+    }
+};
+
+// The box's queue of sentences still to come reads and writes as an array, first to last.
+template <>
+struct FieldTraits<std::deque<std::string>> {
+    static constexpr const char* kName = "array";
+    static bool Read(std::deque<std::string>& f, const Json& v, ReflectContext& ctx, std::string& error) {
+        std::vector<std::string> items;
+        if (!FieldTraits<std::vector<std::string>>::Read(items, v, ctx, error)) {
+            return false;
+        }
+        f.assign(items.begin(), items.end());
+        return true;
+    }
+    static Json Write(const std::deque<std::string>& f, const ReflectContext&) {
+        return Json(std::vector<std::string>(f.begin(), f.end()));
     }
 };
 

@@ -30,6 +30,7 @@ size_t CharLength(unsigned char lead) {
 void DiyalogSistem2::Reflect(Reflector& r) {
     r.Field("nameT", nameT);
     r.Field("diyalogT", diyalogT);
+    r.Field("cumleler", cumleler);
     r.Field("harfSesi", harfSesi);
     r.Field("sesci", sesci);
     r.Method("StartDiyalog", &DiyalogSistem2::StartDiyalog);

@@ -61,6 +61,7 @@ TEST(Diyalog, TriggerTypesOnTheShownBoxOneWholeLetterEveryTwentiethOfASecond) {
     d.game.Call("Tetik.DiyalogTrigger.TriggerDiyalog");
     EXPECT_EQ(d.game.Get("UI/Panel/Kutu/Isim.Text.text"), "Kestrova:");
     EXPECT_EQ(d.game.Get("UI/Gizli/Kutu/Cumle.Text.text"), "");
+    EXPECT_EQ(d.game.Get(std::string(kBox) + ".cumleler"), (Json{"", "Son"}));
     // A Turkish letter appears whole, never as half of its bytes.
     EXPECT_EQ(d.Typed(30), (std::vector<std::string>{"A", "Ağ", "Ağa", "Ağaç"}));
 }
