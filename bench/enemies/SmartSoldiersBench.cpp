@@ -5,8 +5,8 @@
 // overlap queries asked again alone, plus the crowd's and the physics steps' own time. The same
 // scene with the cones' batches answered one ray at a time by Bullet is the comparison case.
 //
-// The soldiers stand in a ring around the player's first position facing him, alarmed and
-// firing; the player cannot be shot down, so the fight goes on for the whole run.
+// The soldiers stand over the yard facing the player's first position, alarmed and firing; the
+// player cannot be shot down, so the fight goes on for the whole run.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -37,30 +37,29 @@ namespace fs = std::filesystem;
 
 constexpr float kFrame = 1.0f / 60;
 constexpr float kPi = 3.14159265f;
-// The player's first position in the yard, which the soldiers surround.
+// The player's first position in the yard, which the soldiers face.
 constexpr float kPlayerX = 0;
 constexpr float kPlayerZ = -9;
 
-// Soldier i of n on rings 5 to 21 units about the player, inside the yard's fence, facing him.
+// Soldier i of n on a grid over the yard in front of the player's cover line, facing him: the
+// near ones see him in their cones, the rest are alarmed by their neighbours, and all fire from
+// across the yard.
 Json Soldier(int i, int n) {
-    int rings = 6;
-    int ring = i % rings;
-    int onRing = i / rings;
-    int perRing = (n + rings - 1) / rings;
-    float radius = 5 + 3.2f * static_cast<float>(ring);
-    // Half a turn in front (towards +z) and the rest behind, kept inside the fence at z = -21.
-    float angle = -0.5f * kPi + 2 * kPi * (static_cast<float>(onRing) + 0.5f * static_cast<float>(ring % 2)) /
-                                    static_cast<float>(std::max(perRing, 1));
-    float x = kPlayerX + radius * std::cos(angle);
-    float z = std::max(kPlayerZ + radius * std::sin(angle), -19.5f);
+    int columns = 1;
+    while (columns * columns * 0.9f < static_cast<float>(n)) {
+        ++columns;
+    }
+    int rows = (n + columns - 1) / columns;
+    float x = -27 + 54 * (static_cast<float>(i % columns) + 0.5f) / static_cast<float>(columns);
+    float z = -2 + 49 * (static_cast<float>(i / columns) + 0.5f) / static_cast<float>(std::max(rows, 1));
     float yaw = std::atan2(kPlayerX - x, kPlayerZ - z) * 180 / kPi;
     return {{"template", "enemies/ZekiAsker"},
             {"name", "Kusatma" + std::to_string(i)},
             {"position", {x, 0, z}},
             {"rotation", {0, yaw, 0}},
             {"fields",
-             {{"DusmanAI.sightRange", 40},
-              {"DusmanAI.attackRange", 30},
+             {{"DusmanAI.sightRange", 70},
+              {"DusmanAI.attackRange", 60},
               {"DusmanAI.yFarketmeSuresiDepo", 0.2},
               {"DusmanAI.walkPointRange", 4}}}};
 }

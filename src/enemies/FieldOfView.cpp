@@ -152,24 +152,35 @@ FieldOfView::ViewCastInfo FieldOfView::ViewCast(float globalAngle) const {
 }
 
 FieldOfView::EdgeInfo FieldOfView::FindEdge(ViewCastInfo minViewCast, ViewCastInfo maxViewCast) const {
-    float minAngle = minViewCast.angle;
-    float maxAngle = maxViewCast.angle;
-    EdgeInfo edge;
-    for (int i = 0; i < edgeResolveIterations; ++i) {
-        float angle = (minAngle + maxAngle) / 2;
-        ViewCastInfo cast = ViewCast(angle);
-        // Always measured against the first ray, not the latest one.
-        bool sameSide =
-            cast.hit == minViewCast.hit && !(std::abs(minViewCast.dst - cast.dst) > edgeDstThreshold);
-        if (sameSide) {
-            minAngle = angle;
-            edge.pointA = cast.point;
-        } else {
-            maxAngle = angle;
-            edge.pointB = cast.point;
+    std::vector<EdgeSearch> searches{{minViewCast, minViewCast.angle, maxViewCast.angle, {}}};
+    FindEdges(searches);
+    return searches.front().edge;
+}
+
+// Every edge's search halves its angle at the same pace, so each halving asks one batch of rays
+// for all the edges of the fan.
+void FieldOfView::FindEdges(std::vector<EdgeSearch>& searches) const {
+    std::vector<float> angles(searches.size());
+    for (int i = 0; i < edgeResolveIterations && !searches.empty(); ++i) {
+        for (size_t e = 0; e < searches.size(); ++e) {
+            angles[e] = (searches[e].minAngle + searches[e].maxAngle) / 2;
+        }
+        std::vector<ViewCastInfo> casts = CastFan(angles);
+        for (size_t e = 0; e < searches.size(); ++e) {
+            EdgeSearch& search = searches[e];
+            const ViewCastInfo& cast = casts[e];
+            // Always measured against the first ray, not the latest one.
+            bool sameSide =
+                cast.hit == search.first.hit && !(std::abs(search.first.dst - cast.dst) > edgeDstThreshold);
+            if (sameSide) {
+                search.minAngle = angles[e];
+                search.edge.pointA = cast.point;
+            } else {
+                search.maxAngle = angles[e];
+                search.edge.pointB = cast.point;
+            }
         }
     }
-    return edge;
 }
 
 void FieldOfView::DrawFieldOfView() {
@@ -226,14 +237,24 @@ std::vector<FieldOfView::ViewCastInfo> FieldOfView::CastFan(const std::vector<fl
 // The fan's end points in order, with the two points around every obstacle edge found between
 // neighbouring rays.
 std::vector<Vec3> FieldOfView::ConePoints(const std::vector<ViewCastInfo>& fan) const {
-    std::vector<Vec3> points;
-    points.reserve(fan.size());
-    ViewCastInfo previous;
-    for (size_t i = 0; i < fan.size(); ++i) {
+    std::vector<EdgeSearch> searches;
+    std::vector<size_t> edgeBefore;  // the fan ray each edge lies before
+    for (size_t i = 1; i < fan.size(); ++i) {
+        const ViewCastInfo& previous = fan[i - 1];
         const ViewCastInfo& current = fan[i];
         bool farApart = std::abs(previous.dst - current.dst) > edgeDstThreshold;
-        if (i > 0 && (previous.hit != current.hit || (previous.hit && current.hit && farApart))) {
-            EdgeInfo edge = FindEdge(previous, current);
+        if (previous.hit != current.hit || (previous.hit && current.hit && farApart)) {
+            searches.push_back({previous, previous.angle, current.angle, {}});
+            edgeBefore.push_back(i);
+        }
+    }
+    FindEdges(searches);
+    std::vector<Vec3> points;
+    points.reserve(fan.size() + 2 * searches.size());
+    size_t next = 0;
+    for (size_t i = 0; i < fan.size(); ++i) {
+        if (next < searches.size() && edgeBefore[next] == i) {
+            const EdgeInfo& edge = searches[next++].edge;
             if (!IsZeroPoint(edge.pointA)) {
                 points.push_back(edge.pointA);
             }
@@ -241,8 +262,7 @@ std::vector<Vec3> FieldOfView::ConePoints(const std::vector<ViewCastInfo>& fan) 
                 points.push_back(edge.pointB);
             }
         }
-        points.push_back(current.point);
-        previous = current;
+        points.push_back(fan[i].point);
     }
     return points;
 }

@@ -108,7 +108,16 @@ private:
         bool operator==(const ConeKey&) const = default;
     };
 
+    // One edge being closed in on: the ray it is measured against and the angles between.
+    struct EdgeSearch {
+        ViewCastInfo first;
+        float minAngle = 0;
+        float maxAngle = 0;
+        EdgeInfo edge;
+    };
+
     bool FindEyePoint();
+    void FindEdges(std::vector<EdgeSearch>& searches) const;
     // Every ray of the fan, at the given world yaws, in order, in one batched query.
     std::vector<ViewCastInfo> CastFan(const std::vector<float>& angles) const;
     std::vector<Vec3> ConePoints(const std::vector<ViewCastInfo>& fan) const;

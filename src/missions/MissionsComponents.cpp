@@ -1,6 +1,9 @@
 #include "missions/MissionsComponents.h"
 
 #include "missions/Rehine.h"
+#include "missions/SonKale.h"
+#include "missions/SonsuzMod.h"
+#include "missions/SonsuzRekor.h"
 #include "platform/core/TypeRegistry.h"
 
 namespace kestrova {
@@ -9,6 +12,9 @@ bool RegisterMissionsComponents(TypeRegistry& types, std::string& error) {
     // One line per controller, so each mission adds its own.
     bool ok = true;
     ok = ok && types.Register<Rehine>(error);
+    ok = ok && types.Register<SonKale>(error);
+    ok = ok && types.Register<SonsuzMod>(error);
+    ok = ok && types.Register<SonsuzRekor>(error);
     return ok;
 }
 

@@ -3,6 +3,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/GameHost.h"
@@ -58,6 +59,7 @@ struct MenuGame {
         game.Step(20);
     }
     void Menucu(int option) { game.Call("Sistem.Menu.Menucu", {option}); }
+    bool Built(int scene) { return game.GetEngine().Scenes().HasScene(scene); }
     std::vector<std::string> Warnings() {
         std::vector<std::string> lines;
         Json answer = game.Ok({{"cmd", "log"}});
@@ -135,6 +137,18 @@ TEST(Menu, OutfitShopSetsTheCharacterPoseAndQuitEndsTheRun) {
     EXPECT_TRUE(m.game.GetEngine().Scenes().QuitRequested());
 }
 
+// A mission the build holds opens behind the loading screen; one it lacks is named in a warning.
+void ExpectOpens(MenuGame& m, int scene) {
+    std::vector<std::string> lines = m.Warnings();
+    if (m.Built(scene)) {
+        EXPECT_TRUE(lines.empty());
+        EXPECT_TRUE(m.game.Object("MenuUI/LevelLoaderMenu")["active"].get<bool>());
+        return;
+    }
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("scene " + std::to_string(scene) + " "), std::string::npos) << lines[0];
+}
+
 TEST(Menu, ClassicButtonOpensTheMissionTheCampaignProgressSelects) {
     const int kScenes[] = {5, 9, 10, 7, 8, 6};
     for (int seviye = 0; seviye <= 6; ++seviye) {
@@ -143,15 +157,12 @@ TEST(Menu, ClassicButtonOpensTheMissionTheCampaignProgressSelects) {
         m.game.SetPref("seviye", seviye);
         m.Warnings();
         m.Menucu(5);
-        std::vector<std::string> lines = m.Warnings();
         if (seviye == 6) {
-            EXPECT_TRUE(lines.empty());
+            EXPECT_TRUE(m.Warnings().empty());
             EXPECT_FALSE(m.game.Object("MenuUI/BilgiInfo")["active"].get<bool>());
             continue;
         }
-        ASSERT_EQ(lines.size(), 1u);
-        EXPECT_NE(lines[0].find("scene " + std::to_string(kScenes[seviye]) + " "), std::string::npos)
-            << lines[0];
+        ExpectOpens(m, kScenes[seviye]);
     }
 }
 
@@ -162,9 +173,7 @@ TEST(Menu, OptionSeventeenStartsTheCampaignAgain) {
     EXPECT_EQ(m.game.Pref("seviye"), 0);
     m.Warnings();
     m.Menucu(5);
-    std::vector<std::string> lines = m.Warnings();
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_NE(lines[0].find("scene 5 "), std::string::npos) << lines[0];
+    ExpectOpens(m, 5);
 }
 
 TEST(Menu, AMissionNotInTheBuildSaysSoInTheLanguageAndTheMenuGoesOn) {
@@ -176,14 +185,29 @@ TEST(Menu, AMissionNotInTheBuildSaysSoInTheLanguageAndTheMenuGoesOn) {
          {Case{0, "Bu görev henüz hazır değil."}, Case{1, "This mission is not ready yet."}}) {
         SCOPED_TRACE(c.dil);
         MenuGame m;
+        // The first campaign step whose mission this build lacks.
+        const int kScenes[] = {5, 9, 10, 7, 8, 6};
+        int seviye = 0;
+        while (seviye < 6 && m.game.GetEngine().Scenes().HasScene(kScenes[seviye])) {
+            ++seviye;
+        }
+        if (seviye == 6) {
+            GTEST_SKIP() << "every campaign mission is built";
+        }
+        m.game.SetPref("seviye", seviye);
         m.game.SetPref("dil", c.dil);
         m.game.Ok({{"cmd", "click"}, {"path", "MenuUI/AnaMenu/Basla"}});
         m.game.Ok({{"cmd", "click"}, {"path", "MenuUI/BaslaMenu/Klasik"}});
         EXPECT_TRUE(m.game.Object("MenuUI/BilgiInfo")["active"].get<bool>());
         EXPECT_EQ(m.game.Get("MenuUI/BilgiInfo/InfoText.Text.text"), c.text);
         EXPECT_FALSE(m.game.Object("MenuUI/LevelLoaderMenu")["active"].get<bool>());
-        for (int option : {13, 18, 22}) {
-            m.Menucu(option);
+        // Options whose scenes the build lacks leave the menu where it is.
+        const std::pair<int, int> optionScenes[] = {{13, 2}, {14, 3}, {15, 4}, {18, 6},
+                                                    {19, 7}, {20, 8}, {21, 9}, {22, 10}};
+        for (const auto& [option, scene] : optionScenes) {
+            if (!m.Built(scene)) {
+                m.Menucu(option);
+            }
         }
         Json scene = m.game.Ok({{"cmd", "step"}, {"frames", 1}})["scene"];
         m.game.Step(130);
