@@ -7,6 +7,7 @@
 #include "platform/core/Engine.h"
 #include "player/PlayerComponents.h"
 #include "state/StateComponents.h"
+#include "tutorial/TutorialComponents.h"
 
 namespace kestrova {
 
@@ -14,7 +15,8 @@ bool RegisterGameComponents(Engine& engine, std::string& error) {
     TypeRegistry& types = engine.Types();
     return RegisterStateComponents(types, error) && RegisterPlayerComponents(types, error) &&
            RegisterEnemiesComponents(types, error) && RegisterMenusComponents(types, error) &&
-           RegisterMissionsComponents(types, error) && RegisterAdsComponents(types, error);
+           RegisterMissionsComponents(types, error) && RegisterAdsComponents(types, error) &&
+           RegisterTutorialComponents(types, error);
 }
 
 }  // namespace kestrova

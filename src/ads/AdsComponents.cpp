@@ -2,12 +2,14 @@
 
 #include "ads/AdService.h"
 #include "ads/BannerActive.h"
+#include "ads/GDPRScript.h"
 #include "platform/core/TypeRegistry.h"
 
 namespace kestrova {
 
 bool RegisterAdsComponents(TypeRegistry& types, std::string& error) {
-    return types.Register<AdService>(error) && types.Register<BannerActive>(error);
+    return types.Register<AdService>(error) && types.Register<BannerActive>(error) &&
+           types.Register<GDPRScript>(error);
 }
 
 }  // namespace kestrova

@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "menus/Menu.h"
+#include "platform/consent/ConsentService.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Reflector.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Renderer.h"
@@ -23,6 +25,47 @@ void Settings::Reflect(Reflector& r) {
     r.Method("SetVolume", &Settings::SetVolume);
     r.Method("SetQuality", &Settings::SetQuality);
     r.Method("SetLanguage", &Settings::SetLanguage);
+    r.Method("GizlilikFormu", &Settings::GizlilikFormu);
+}
+
+namespace {
+
+// The answers come in later frames, when the menu may be gone: they hold only the engine and its
+// consent module, which outlive every scene.
+void LoadAndShow(Engine& engine, ConsentService& consent) {
+    consent.LoadConsentForm([&engine, &consent](ConsentFormId form, std::optional<FormError> error) {
+        if (error) {
+            engine.GetLog().Error(error->ToString());
+            return;
+        }
+        consent.ShowConsentForm(form, [&engine](std::optional<FormError> shown) {
+            if (shown) {
+                engine.GetLog().Error(shown->ToString());
+            }
+        });
+    });
+}
+
+}  // namespace
+
+void Settings::GizlilikFormu() {
+    Engine& engine = GetEngine();
+    ConsentService* consent = engine.GetModule<ConsentService>();
+    if (!consent || consent->FormShown()) {
+        return;
+    }
+    if (consent->IsConsentFormAvailable()) {
+        LoadAndShow(engine, *consent);
+        return;
+    }
+    // No information this run yet (or its update failed): ask once more before loading.
+    consent->RequestConsentInfoUpdate({}, [&engine, consent](std::optional<FormError> error) {
+        if (error) {
+            engine.GetLog().Error(error->ToString());
+            return;
+        }
+        LoadAndShow(engine, *consent);
+    });
 }
 
 void Settings::Start() {

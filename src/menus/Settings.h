@@ -24,6 +24,8 @@ public:
     void SetVolume(float volume);
     void SetQuality(int qualityIndex);
     void SetLanguage(int languageIndex);
+    // Shows the advertising consent form again, so the player can change an earlier answer.
+    void GizlilikFormu();
 
     Ref<AudioMixer> audioMixer;
     Ref<Slider> volumeSlider;

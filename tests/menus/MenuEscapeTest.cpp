@@ -23,6 +23,7 @@ struct EscapeMenu {
     GameHost game{"scenes/menu.json"};
     EscapeMenu() {
         EXPECT_TRUE(game.Started()) << game.StartError();
+        game.SetPref("ilkBaslama", 2);  // past the first-run tutorial
         game.Step(20);
     }
     std::map<std::string, bool> Views() {

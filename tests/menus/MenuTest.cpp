@@ -55,6 +55,7 @@ struct MenuGame {
     GameHost game{kMenu};
     MenuGame() {
         EXPECT_TRUE(game.Started()) << game.StartError();
+        game.SetPref("ilkBaslama", 2);  // past the first-run tutorial
         game.Step(20);
     }
     void Menucu(int option) { game.Call("Sistem.Menu.Menucu", {option}); }

@@ -20,6 +20,7 @@ protected:
     // An installation past its first run, holding the starter weapon, plus `keys`.
     void Open(const std::map<std::string, int>& keys) {
         game.SetPref("ilkMi", 1);
+        game.SetPref("ilkBaslama", 2);  // past the first-run tutorial
         game.SetPref("kSilah", 23);
         game.SetPref("silah23", 1);
         for (const auto& [key, value] : keys) {

@@ -19,6 +19,7 @@ constexpr const char* kHeads = "MenuUI/KarakterMenu/Listeler/BasListe/Liste";
 TEST(OutfitTest, AnOutfitBoughtInTheShopIsWornInTheLevel) {
     GameHost game("scenes/menu.json");
     ASSERT_TRUE(game.Started()) << game.StartError();
+    game.SetPref("ilkBaslama", 2);  // the first-run tutorial has its own test
     game.Step(2);
     game.SetPref("para", 6500);
     game.Call("Sistem.ParaKontrol.EkranYenile");

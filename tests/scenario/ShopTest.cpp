@@ -32,7 +32,8 @@ protected:
     Shops() : game("scenes/menu.json") {}
     void SetUp() override {
         ASSERT_TRUE(game.Started()) << game.StartError();
-        game.Step(2);  // the first-run grant
+        game.SetPref("ilkBaslama", 2);  // the first-run tutorial has its own test
+        game.Step(2);                   // the first-run grant
         ASSERT_EQ(game.Pref("ilkMi"), 1);
     }
     // The menu anew with `money` (as when it is next opened).

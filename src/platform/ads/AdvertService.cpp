@@ -33,6 +33,7 @@ AdvertService::AdvertService(Engine& engine, const ConsentService* consent, AdSe
 
 void AdvertService::AfterUpdate() {
     answers_.RunDue();
+    WithdrawPersonalised();
     // Also catches an overlay that something else removed.
     SyncWithholding();
 }
@@ -45,6 +46,33 @@ void AdvertService::SyncWithholding() {
 
 bool AdvertService::PersonalisedAllowed() const {
     return consent_ && consent_->PersonalisedAllowed();
+}
+
+// A choice made on the form mid-run reaches the adverts already loaded: the banner on screen is
+// replaced and a held interstitial is swapped before it can be shown.
+void AdvertService::WithdrawPersonalised() {
+    if (PersonalisedAllowed() || !catalog_ || catalog_->Empty()) {
+        return;
+    }
+    for (auto& [id, banner] : banners_) {
+        if (banner.state == LoadState::kLoaded && banner.served.personalised) {
+            banner.served = NonPersonalised();
+            overlay_.PutBanner(id, catalog_->Adverts()[banner.served.advert], false, banner.size,
+                               banner.position);
+            overlay_.SetBannerVisible(id, !banner.hidden);
+        }
+    }
+    for (auto& [id, ad] : interstitials_) {
+        if (ad.state == LoadState::kLoaded && ad.show == ShowState::kUnshown && ad.served.personalised) {
+            ad.served = NonPersonalised();
+        }
+    }
+}
+
+AdvertService::Served AdvertService::NonPersonalised() {
+    std::vector<size_t> candidates = catalog_->Matching({});
+    return Served{candidates[static_cast<size_t>(random_.Range(0, static_cast<int>(candidates.size())))],
+                  false};
 }
 
 void AdvertService::Initialize(Event done) {

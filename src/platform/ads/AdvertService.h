@@ -115,6 +115,9 @@ private:
     void FailToShow(AdId id, AdError error);
     void CloseInterstitial(AdId id);
     bool PersonalisedAllowed() const;
+    // Once consent is refused (or withdrawn), adverts chosen with it give way to ones chosen without.
+    void WithdrawPersonalised();
+    Served NonPersonalised();
     // Keeps the game's fingers withheld exactly while the interstitial is on screen.
     void SyncWithholding();
 
