@@ -72,8 +72,7 @@ TEST_F(AttackDefend, TheOutpostIsTakenThenHeldAgainstTheWave) {
     EXPECT_EQ(game.Pref("seviye"), 1);
     EXPECT_EQ(game.Pref("killSayi"), 11);
     EXPECT_EQ(Label(kWin + "Etkisiz"), "• Saf dışı: 11");
-    int timeMoney =
-        static_cast<int>(game.Get("KarakterHepsi/SistemKontrol.OyunSonu.sure").get<float>() * 0.5f);
+    int timeMoney = static_cast<int>(game.Get("KarakterHepsi/SistemKontrol.OyunSonu.surePara").get<float>());
     EXPECT_EQ(Label(kWin + "KazanilanPara"), std::to_string(11 * 5 + 1200 + timeMoney));
     // Kills pay 20 each as they happen; the end screen adds 5 a kill and the time money; the
     // mission pays its 3000 at once.

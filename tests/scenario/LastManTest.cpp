@@ -30,13 +30,16 @@ TEST_F(LastMan, ThreeSquadsComeInTurnAndWipingOutTheLastWinsTheMission) {
     EXPECT_EQ(game.Get("GorevEkrani/GorevBilgi/Bilgi.Text.text"), "Herkesi vur.");
     EXPECT_EQ(game.Get("GorevEkrani/DusmanSayac/Text.Text.text"), " :3");
 
-    int kills = 0;
+    // Squad k + 1 comes in when squad k is down to its last soldier, who fights on beside it.
     int squads = 1;
     for (int round = 0; round < 60 && !Won(); ++round) {
-        kills += play.Fight([&] { return Won(); }, 1);
-        squads = std::max(squads, Asama() + 1);
-        std::printf("round %d kills %d asama %d left %zu at %s\n", round, kills, Asama(),
-                    play.Enemies().size(), play.Yerim().c_str());
+        size_t before = play.Enemies().size();
+        int asama = Asama();
+        play.Fight([&] { return Won(); }, 1);
+        if (Asama() > asama) {
+            EXPECT_LE(before, 2u) << "squad " << Asama() << " came in early";
+            squads = Asama() + 1;
+        }
     }
     play.StepUntil([&] { return Won(); }, 60);
     ASSERT_TRUE(Won());
@@ -44,8 +47,7 @@ TEST_F(LastMan, ThreeSquadsComeInTurnAndWipingOutTheLastWinsTheMission) {
     EXPECT_EQ(game.Pref("killSayi"), 10);
     EXPECT_EQ(game.Pref("seviye"), 1);
     EXPECT_EQ(game.Get(kWin + "Etkisiz.Text.text"), "• Saf dışı: 10");
-    float sure = game.Get("KarakterHepsi/SistemKontrol.OyunSonu.sure").get<float>();
-    int timeMoney = static_cast<int>(sure * 0.5f);
+    int timeMoney = static_cast<int>(game.Get("KarakterHepsi/SistemKontrol.OyunSonu.surePara").get<float>());
     EXPECT_EQ(game.Get(kWin + "KazanilanPara.Text.text"), std::to_string(10 * 5 + 1500 + timeMoney));
 }
 

@@ -98,13 +98,14 @@ public:
         return std::find(all.begin(), all.end(), soldier) != all.end();
     }
 
-    // The shown positions from which a line at the gun's height reaches the soldier's eye first,
-    // nearest to the player first.
+    // The shown positions from which a line at the gun's height reaches the soldier's eye first:
+    // cover positions before open middle ones, then the nearest to the player first.
     std::vector<std::string> PositionsInSight(const std::string& soldier) {
         PhysicsWorld* physics = game.GetEngine().GetModule<PhysicsWorld>();
         Vec3 eye = PositionOf(soldier + "/Dusman");
         Vec3 me = PositionOf(kPlayer);
         std::vector<std::pair<float, std::string>> found;
+        constexpr float kOpenPenalty = 1000;
         Json positions = game.Ok({{"cmd", "find"}, {"tag", "git"}})["objects"];
         for (const Json& position : positions) {
             std::string path = position["path"].get<std::string>();
@@ -114,7 +115,8 @@ public:
             if (physics->Raycast(from, eye - from, hit, PhysicsWorld::kUnlimited,
                                  LayerTable::kDefaultRaycastMask, TriggerQuery::kIgnore) &&
                 hit.object && hit.object->CompareTag("dusman")) {
-                found.emplace_back((from - me).Length(), path);
+                bool open = game.Get(path + ".YerBilgi.yerTipin") == 2;
+                found.emplace_back((from - me).Length() + (open ? kOpenPenalty : 0), path);
             }
         }
         std::sort(found.begin(), found.end());
