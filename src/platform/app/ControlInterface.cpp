@@ -21,6 +21,7 @@ const char* const kLayerCommands[][2] = {
     {"press", "user interface"},
     {"release", "user interface"},
     {"drag", "user interface"},
+    {"wheel", "user interface"},
     {"screenshot", "renderer"},
 };
 
@@ -163,6 +164,13 @@ void ControlInterface::RegisterCoreCommands() {
     Register("find", [this](const Json& c) { return Find(c); });
     Register("log", [this](const Json&) {
         return Json{{"ok", true}, {"lines", engine_.GetLog().TakeLines()}};
+    });
+    Register("focus", [this](const Json& c) {
+        if (!c.contains("focused") || !c["focused"].is_boolean()) {
+            return Error("\"focused\" must be true or false");
+        }
+        engine_.SendApplicationFocus(c["focused"].get<bool>());
+        return Ok();
     });
     Register("quit", [this](const Json&) {
         quit_ = true;
