@@ -3,6 +3,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/GameHost.h"
@@ -198,8 +199,11 @@ TEST(Menu, AMissionNotInTheBuildSaysSoInTheLanguageAndTheMenuGoesOn) {
         EXPECT_TRUE(m.game.Object("MenuUI/BilgiInfo")["active"].get<bool>());
         EXPECT_EQ(m.game.Get("MenuUI/BilgiInfo/InfoText.Text.text"), c.text);
         EXPECT_FALSE(m.game.Object("MenuUI/LevelLoaderMenu")["active"].get<bool>());
-        for (int option : {13, 18, 22}) {
-            m.Menucu(option);
+        // The options that open a scene, for the scenes the build lacks.
+        for (auto [option, index] : {std::pair{13, 2}, std::pair{18, 6}, std::pair{22, 10}}) {
+            if (!m.game.GetEngine().Scenes().HasScene(index)) {
+                m.Menucu(option);
+            }
         }
         Json scene = m.game.Ok({{"cmd", "step"}, {"frames", 1}})["scene"];
         m.game.Step(130);
