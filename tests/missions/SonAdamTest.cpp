@@ -13,14 +13,15 @@ namespace {
 
 const std::string kSon = kController + "SonAdam.";
 
-Json Squad(const std::string& name, const std::vector<std::string>& soldiers, float z) {
+// A squad group; the level places the squads after the first hidden, as they enter later.
+Json Squad(const std::string& name, const std::vector<std::string>& soldiers, float z, bool shown = true) {
     Json children = Json::array();
     float x = -3;
     for (const std::string& soldier : soldiers) {
         children.push_back(SquadScene::Soldier(soldier, {x, 0, z}, name));
         x += 3;
     }
-    return {{"name", name}, {"children", children}};
+    return {{"name", name}, {"active", shown}, {"children", children}};
 }
 
 Json Controller(const Json& squads) {
@@ -42,8 +43,8 @@ Json Controller(const Json& squads) {
 std::string ThreeSquads() {
     SquadScene scene;
     scene.Add(Squad("Takim0", {"A1", "A2"}, 12))
-        .Add(Squad("Takim1", {"B1", "B2"}, 16))
-        .Add(Squad("Takim2", {"C1", "C2"}, 20));
+        .Add(Squad("Takim1", {"B1", "B2"}, 16, false))
+        .Add(Squad("Takim2", {"C1", "C2"}, 20, false));
     return scene.Text(Controller({"Takim0", "Takim1", "Takim2"}));
 }
 
@@ -57,14 +58,19 @@ protected:
     int Asama() { return game->Get(kSon + "asama").get<int>(); }
     bool Oyun() { return game->Get(kSon + "oyun").get<bool>(); }
     bool Bitme() { return game->Get(kSon + "bitme").get<bool>(); }
-    // Steps through the start screen, checking that no squad enters while it shows.
-    void PassStartScreen() {
+    size_t Routines() { return game->GetEngine().Routines().RunningCount(); }
+    // Steps through the start screen, checking that no squad enters while it shows; the number of
+    // running routines before its last frame.
+    size_t PassStartScreen() {
+        size_t routines = 0;
         for (int frame = 0; frame < 400 && Oyun(); ++frame) {
-            ASSERT_EQ(Asama(), 0) << "a squad entered during the start screen";
-            ASSERT_FALSE(Bitme());
+            EXPECT_EQ(Asama(), 0) << "a squad entered during the start screen";
+            EXPECT_FALSE(Bitme());
+            routines = Routines();
             game->Step(1);
         }
-        ASSERT_FALSE(Oyun());
+        EXPECT_FALSE(Oyun());
+        return routines;
     }
 
     std::unique_ptr<GameHost> game;
@@ -79,12 +85,14 @@ TEST_F(SonAdamTest, SquadsEnterAtOneLeftAfterTheStartScreenAndTheLastOneWipedOut
     EXPECT_EQ(Label(*game, "Ekran/Sayac"), " :2");
 
     Remove(*game, "Takim0/A1");
-    PassStartScreen();
+    size_t routines = PassStartScreen();
     // The frame the screen closes, one soldier is left: squad 1 comes in at once.
     EXPECT_EQ(Asama(), 1);
     EXPECT_TRUE(Shown(*game, "Takim1/B1"));
     game->Step(1);
     EXPECT_EQ(Label(*game, "Ekran/Sayac"), " :3") << "the survivor fights on beside the newcomers";
+    // One more view-cone routine on each of the three, and the newcomers' cones start their own.
+    EXPECT_EQ(Routines(), routines + 3 + 2);
 
     Remove(*game, "Takim1/B1");
     game->Step(2);
