@@ -3,6 +3,9 @@
 #include "missions/Rehine.h"
 #include "missions/SaldirSavun.h"
 #include "missions/SonAdam.h"
+#include "missions/SonKale.h"
+#include "missions/SonsuzMod.h"
+#include "missions/SonsuzRekor.h"
 #include "platform/core/TypeRegistry.h"
 
 namespace kestrova {
@@ -11,6 +14,9 @@ bool RegisterMissionsComponents(TypeRegistry& types, std::string& error) {
     // One line per controller, so each mission adds its own.
     bool ok = true;
     ok = ok && types.Register<Rehine>(error);
+    ok = ok && types.Register<SonKale>(error);
+    ok = ok && types.Register<SonsuzMod>(error);
+    ok = ok && types.Register<SonsuzRekor>(error);
     ok = ok && types.Register<SonAdam>(error);
     ok = ok && types.Register<SaldirSavun>(error);
     return ok;
