@@ -1,6 +1,8 @@
 #include "missions/MissionsComponents.h"
 
 #include "missions/Rehine.h"
+#include "missions/SaldirSavun.h"
+#include "missions/SonAdam.h"
 #include "missions/SonKale.h"
 #include "missions/SonsuzMod.h"
 #include "missions/SonsuzRekor.h"
@@ -15,6 +17,8 @@ bool RegisterMissionsComponents(TypeRegistry& types, std::string& error) {
     ok = ok && types.Register<SonKale>(error);
     ok = ok && types.Register<SonsuzMod>(error);
     ok = ok && types.Register<SonsuzRekor>(error);
+    ok = ok && types.Register<SonAdam>(error);
+    ok = ok && types.Register<SaldirSavun>(error);
     return ok;
 }
 
