@@ -85,7 +85,7 @@ void DusmanKursun::FixedUpdate() {
 
 void DusmanKursun::OnTriggerEnter(Collider& other) {
     GameObject& object = other.Owner();
-    if (ended_ || Ignores(object)) {
+    if (ended_ || Ignores(other)) {
         return;
     }
     if (object.CompareTag("Player")) {
@@ -103,9 +103,14 @@ void DusmanKursun::OnTriggerEnter(Collider& other) {
 }
 
 // Shotgun pellets leave side by side and the muzzle may sit inside the shooter's own body: neither
-// is something the bullet hit.
-bool DusmanKursun::Ignores(const GameObject& other) const {
+// is something the bullet hit. Nor are the level's trigger volumes (position markers, the player's
+// proximity sphere, corpses): a bullet ending on them would never reach the player or his cover.
+bool DusmanKursun::Ignores(const Collider& collider) const {
+    const GameObject& other = collider.Owner();
     if (other.GetComponent<DusmanKursun>()) {
+        return true;
+    }
+    if (collider.IsTrigger() && !other.CompareTag("Player")) {
         return true;
     }
     for (const Ref<GameObject>& shooter : shooters_) {

@@ -41,7 +41,7 @@ public:
 private:
     void AimAtPlayer();
     void Deviate();
-    bool Ignores(const GameObject& other) const;
+    bool Ignores(const Collider& collider) const;
     void RememberShooter();
     void SpawnEffect(const Ref<GameObject>& effect);
 
