@@ -1,13 +1,16 @@
 #include "missions/MissionsComponents.h"
 
 #include "missions/Juggernoat.h"
+#include "missions/Rehine.h"
 #include "missions/Sniper.h"
 #include "platform/core/TypeRegistry.h"
 
 namespace kestrova {
 
 bool RegisterMissionsComponents(TypeRegistry& types, std::string& error) {
+    // One line per controller, so each mission adds its own.
     bool ok = true;
+    ok = ok && types.Register<Rehine>(error);
     ok = ok && types.Register<Juggernoat>(error);
     ok = ok && types.Register<Sniper>(error);
     return ok;
