@@ -148,6 +148,15 @@ TEST(Menu, ClassicButtonOpensTheMissionTheCampaignProgressSelects) {
             EXPECT_FALSE(m.game.Object("MenuUI/BilgiInfo")["active"].get<bool>());
             continue;
         }
+        if (lines.empty()) {
+            // A mission the build holds loads behind the loading screen.
+            int scene = -1;
+            for (int frame = 0; frame < 30 && scene != kScenes[seviye]; ++frame) {
+                scene = m.game.Ok({{"cmd", "step"}})["scene"].get<int>();
+            }
+            EXPECT_EQ(scene, kScenes[seviye]);
+            continue;
+        }
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_NE(lines[0].find("scene " + std::to_string(kScenes[seviye]) + " "), std::string::npos)
             << lines[0];
