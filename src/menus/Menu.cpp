@@ -12,6 +12,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/input/TouchInput.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "state/ParaKontrol.h"
 
@@ -39,6 +40,10 @@ constexpr BackWay kBackWays[] = {
     {&Menu::karakterMenu, 9}, {&Menu::genelMenu, 9},     {&Menu::silahMenu, 12}, {&Menu::marketMenu, 10},
     {&Menu::sonsuzMenu, 6},   {&Menu::klasikModMenu, 6}, {&Menu::infoMenu, 23},  {&Menu::baslaMenu, 6},
 };
+
+// The settings panel's close button: no option names the panel, so Escape closes it through the
+// button, as a tap would (found only while the panel is shown).
+constexpr const char* kAyarlarKapat = "MenuUI/AyarlarMenu/Panel/Kapat";
 
 }  // namespace
 
@@ -100,6 +105,12 @@ void Menu::Update() {
 void Menu::Geri() {
     if (Shown(levelLoaderObj)) {
         return;
+    }
+    if (GameObject* kapat = GetEngine().Find(kAyarlarKapat)) {
+        if (Button* button = kapat->GetComponent<Button>()) {
+            button->Click();
+            return;
+        }
     }
     for (const BackWay& way : kBackWays) {
         if (Shown(this->*way.page)) {

@@ -14,6 +14,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "player/Karakter.h"
+#include "player/OyunSonu.h"
 #include "state/ParaKontrol.h"
 
 namespace kestrova {
@@ -175,6 +176,24 @@ void GameSystem::Update() {
     } else if (pauseTus && pauseTus->ActiveInHierarchy()) {
         OyunIciTus(3);
     }
+}
+
+void GameSystem::OnApplicationFocus(bool focused) {
+    if (!focused && OyunSuruyor()) {
+        OyunIciTus(3);
+    }
+}
+
+bool GameSystem::OyunSuruyor() const {
+    auto shown = [](const Ref<GameObject>& object) {
+        const GameObject* o = object.Get();
+        return o && o->ActiveInHierarchy();
+    };
+    if (GetEngine().GetTime().TimeScale() == 0 || !shown(pauseTus) || shown(pauseMenu) || shown(loader)) {
+        return false;
+    }
+    const OyunSonu* end = Owner().GetComponent<OyunSonu>();
+    return !end || (!shown(end->oyunSonuKazanmaMenu) && !shown(end->oyunSonuKaybetmeMenu));
 }
 
 void GameSystem::Duraklat() {

@@ -31,6 +31,9 @@ public:
     void Start() override;
     // Escape (a phone's back button) pauses as the pause button does, and resumes from the pause menu.
     void Update() override;
+    // Losing the focus (another window, a minimised window, a phone sent to the background) pauses a
+    // running level as the pause button does; the player resumes it from the pause menu.
+    void OnApplicationFocus(bool focused) override;
 
     // 0 menu, 1 play again, 2 next mission, 3 pause, 4 resume, 5 close the out-of-BBs panel,
     // 6 buy BBs, 8 buy battery; other values do nothing.
@@ -71,6 +74,9 @@ private:
     void Ayril(bool reklamOnce);
     void SahneAc(int scene, bool reklamOnce);
     void SonrakiGorev();
+    // The level is being played: not paused, not stopped by a panel, not over the end screen or
+    // the loading screen.
+    bool OyunSuruyor() const;
     void Duraklat();
     void Devam();
     void SatinAl(const char* key, const Ref<Text>& label, const Ref<GameObject>& panel);

@@ -78,6 +78,22 @@ TEST(MenuEscape, GoesBackOnePageAsThePagesBackButtonDoes) {
     }
 }
 
+TEST(MenuEscape, ClosesTheSettingsPanelAsItsCloseButtonDoesAndStaysOnTheMainPage) {
+    EscapeMenu m;
+    const std::map<std::string, bool> main = m.Views();
+    m.game.Ok({{"cmd", "click"}, {"path", "MenuUI/AnaMenu/Ayarlar"}});
+    m.game.Step(5);
+    ASSERT_TRUE(m.game.Object("MenuUI/AyarlarMenu")["activeInHierarchy"].get<bool>());
+    m.Escape();
+    m.game.Step(5);
+    EXPECT_FALSE(m.game.Object("MenuUI/AyarlarMenu")["activeInHierarchy"].get<bool>());
+    EXPECT_EQ(m.Views(), main);
+    m.Escape();
+    m.game.Step(5);
+    EXPECT_EQ(m.Views(), main);
+    EXPECT_FALSE(m.game.Object("MenuUI/AyarlarMenu")["activeInHierarchy"].get<bool>());
+}
+
 TEST(MenuEscape, DoesNothingOnTheMainPageNorWhileASceneLoads) {
     EscapeMenu m;
     const std::map<std::string, bool> main = m.Views();

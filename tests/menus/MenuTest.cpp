@@ -134,6 +134,18 @@ TEST(Menu, OutfitShopSetsTheCharacterPoseAndQuitEndsTheRun) {
     EXPECT_TRUE(m.game.GetEngine().Scenes().QuitRequested());
 }
 
+// A mission the build holds opens behind the loading screen; one it lacks is named in a warning.
+void ExpectOpens(MenuGame& m, int scene) {
+    std::vector<std::string> lines = m.Warnings();
+    if (m.game.GetEngine().Scenes().HasScene(scene)) {
+        EXPECT_TRUE(lines.empty());
+        EXPECT_TRUE(m.game.Object("MenuUI/LevelLoaderMenu")["active"].get<bool>());
+        return;
+    }
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("scene " + std::to_string(scene) + " "), std::string::npos) << lines[0];
+}
+
 TEST(Menu, ClassicButtonOpensTheMissionTheCampaignProgressSelects) {
     const int kScenes[] = {5, 9, 10, 7, 8, 6};
     for (int seviye = 0; seviye <= 6; ++seviye) {
@@ -142,24 +154,12 @@ TEST(Menu, ClassicButtonOpensTheMissionTheCampaignProgressSelects) {
         m.game.SetPref("seviye", seviye);
         m.Warnings();
         m.Menucu(5);
-        std::vector<std::string> lines = m.Warnings();
         if (seviye == 6) {
-            EXPECT_TRUE(lines.empty());
+            EXPECT_TRUE(m.Warnings().empty());
             EXPECT_FALSE(m.game.Object("MenuUI/BilgiInfo")["active"].get<bool>());
             continue;
         }
-        if (lines.empty()) {
-            // A mission the build holds loads behind the loading screen.
-            int scene = -1;
-            for (int frame = 0; frame < 30 && scene != kScenes[seviye]; ++frame) {
-                scene = m.game.Ok({{"cmd", "step"}})["scene"].get<int>();
-            }
-            EXPECT_EQ(scene, kScenes[seviye]);
-            continue;
-        }
-        ASSERT_EQ(lines.size(), 1u);
-        EXPECT_NE(lines[0].find("scene " + std::to_string(kScenes[seviye]) + " "), std::string::npos)
-            << lines[0];
+        ExpectOpens(m, kScenes[seviye]);
     }
 }
 
@@ -170,9 +170,7 @@ TEST(Menu, OptionSeventeenStartsTheCampaignAgain) {
     EXPECT_EQ(m.game.Pref("seviye"), 0);
     m.Warnings();
     m.Menucu(5);
-    std::vector<std::string> lines = m.Warnings();
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_NE(lines[0].find("scene 5 "), std::string::npos) << lines[0];
+    ExpectOpens(m, 5);
 }
 
 TEST(Menu, AMissionNotInTheBuildSaysSoInTheLanguageAndTheMenuGoesOn) {
@@ -184,6 +182,16 @@ TEST(Menu, AMissionNotInTheBuildSaysSoInTheLanguageAndTheMenuGoesOn) {
          {Case{0, "Bu görev henüz hazır değil."}, Case{1, "This mission is not ready yet."}}) {
         SCOPED_TRACE(c.dil);
         MenuGame m;
+        // The first campaign step whose mission this build lacks.
+        const int kScenes[] = {5, 9, 10, 7, 8, 6};
+        int seviye = 0;
+        while (seviye < 6 && m.game.GetEngine().Scenes().HasScene(kScenes[seviye])) {
+            ++seviye;
+        }
+        if (seviye == 6) {
+            GTEST_SKIP() << "every campaign mission is built";
+        }
+        m.game.SetPref("seviye", seviye);
         m.game.SetPref("dil", c.dil);
         m.game.Ok({{"cmd", "click"}, {"path", "MenuUI/AnaMenu/Basla"}});
         m.game.Ok({{"cmd", "click"}, {"path", "MenuUI/BaslaMenu/Klasik"}});

@@ -164,6 +164,13 @@ void ControlInterface::RegisterCoreCommands() {
     Register("log", [this](const Json&) {
         return Json{{"ok", true}, {"lines", engine_.GetLog().TakeLines()}};
     });
+    Register("focus", [this](const Json& c) {
+        if (!c.contains("focused") || !c["focused"].is_boolean()) {
+            return Error("\"focused\" must be true or false");
+        }
+        engine_.SendApplicationFocus(c["focused"].get<bool>());
+        return Ok();
+    });
     Register("quit", [this](const Json&) {
         quit_ = true;
         return Ok();

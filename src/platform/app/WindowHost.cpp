@@ -151,7 +151,19 @@ void WindowHost::HandleEvent(const SDL_Event& event, Engine& engine) {
                 UpdateScreen(engine);
             } else if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
                 closeRequested_ = true;
+            } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                       event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                engine.SendApplicationFocus(false);
+            } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                       event.window.event == SDL_WINDOWEVENT_RESTORED) {
+                engine.SendApplicationFocus(true);
             }
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            engine.SendApplicationFocus(false);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            engine.SendApplicationFocus(true);
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:

@@ -22,6 +22,7 @@ enum CallbackBits : uint8_t {
     kCallsUpdate = 1 << 0,
     kCallsLateUpdate = 1 << 1,
     kCallsFixedUpdate = 1 << 2,
+    kCallsApplicationFocus = 1 << 3,
 };
 
 // Declares the registered type name of a component class. Put it in the class body.
@@ -67,6 +68,10 @@ public:
     // volume entered another's trigger). Delivered in the physics step after the bodies moved.
     virtual void OnTriggerEnter(Collider&) {}
     virtual void OnTriggerExit(Collider&) {}
+    // The window lost (false) or regained (true) the focus, or was minimised (false) or restored
+    // (true). Sent between frames to every active, enabled component of the live scenes whose type
+    // overrides it.
+    virtual void OnApplicationFocus(bool /*focused*/) {}
 
     GameObject& Owner() const { return *owner_; }
     Transform& GetTransform() const;
@@ -121,6 +126,9 @@ constexpr uint8_t CallbacksOf() {
     }
     if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) {
         bits |= kCallsFixedUpdate;
+    }
+    if constexpr (!std::is_same_v<decltype(&T::OnApplicationFocus), void (Component::*)(bool)>) {
+        bits |= kCallsApplicationFocus;
     }
     return bits;
 }

@@ -74,6 +74,29 @@ void Engine::RunPhysicsSteps() {
     }
 }
 
+void Engine::SendApplicationFocus(bool focused) {
+    // Gathered first: a listener may show, hide or remove objects while the others are told.
+    std::vector<Ref<Component>> listeners;
+    for (Scene* scene : scenes_->LiveScenes()) {
+        for (const auto& object : scene->Objects()) {
+            if (!object->ActiveInHierarchy()) {
+                continue;
+            }
+            for (const auto& component : object->Components()) {
+                if ((component->Callbacks() & kCallsApplicationFocus) && component->Enabled()) {
+                    listeners.emplace_back(component.get());
+                }
+            }
+        }
+    }
+    for (const Ref<Component>& listener : listeners) {
+        Component* component = listener.Get();
+        if (component && component->IsActiveAndEnabled() && !component->IsBeingDestroyed()) {
+            component->OnApplicationFocus(focused);
+        }
+    }
+}
+
 GameObject* Engine::Find(std::string_view nameOrPath) const {
     for (Scene* scene : scenes_->LiveScenes()) {
         if (GameObject* found = scene->Find(nameOrPath)) {

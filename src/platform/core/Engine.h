@@ -75,6 +75,10 @@ public:
     // routines, agents and animators, LateUpdate, render (when asked), removals, scene change.
     void Frame(float unscaledDt, bool render);
 
+    // Tells every listening component that the application gained or lost the focus (see
+    // Component::OnApplicationFocus). Hosts call it between frames.
+    void SendApplicationFocus(bool focused);
+
     // Active object by name or path, first in the current scene, then among the kept objects.
     GameObject* Find(std::string_view nameOrPath) const;
     GameObject* FindWithTag(std::string_view tag) const;

@@ -27,7 +27,8 @@ protected:
 };
 
 static_assert(CallbacksOf<Quiet>() == 0, "a component without Update is never walked");
-static_assert(CallbacksOf<Recorder>() == (kCallsUpdate | kCallsLateUpdate | kCallsFixedUpdate));
+static_assert(CallbacksOf<Recorder>() ==
+              (kCallsUpdate | kCallsLateUpdate | kCallsFixedUpdate | kCallsApplicationFocus));
 
 TEST_F(ObjectModel, CallbacksRunInFrameOrder) {
     GameObject& o = scene().CreateObject("o");
@@ -130,6 +131,24 @@ TEST_F(ObjectModel, HiddenObjectsGetNoCallbacksAndAreNotFound) {
     parent.SetActive(true);
     EXPECT_EQ(engine.FindAllWithTag("box").size(), 2u);
     EXPECT_EQ(Journal(), (std::vector<std::string>{"c.OnEnable"}));
+}
+
+TEST_F(ObjectModel, FocusChangesReachShownEnabledComponentsOfBothLiveScenes) {
+    GameObject& shown = scene().CreateObject("shown");
+    AddRecorder(shown, "a");
+    GameObject& parent = scene().CreateObject("parent");
+    AddRecorder(scene().CreateObject("child", &parent.GetTransform()), "hidden");
+    AddRecorder(scene().CreateObject("off"), "disabled").SetEnabled(false);
+    GameObject& kept = scene().CreateObject("kept");
+    AddRecorder(kept, "kept");
+    engine.KeepObjectAcrossScenes(kept);
+    engine.Frame(kFrame, false);
+    parent.SetActive(false);
+    Journal().clear();
+
+    engine.SendApplicationFocus(false);
+    engine.SendApplicationFocus(true);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"a.Blur", "kept.Blur", "a.Focus", "kept.Focus"}));
 }
 
 TEST_F(ObjectModel, FirstShowingWakesAnObjectThatStartedHidden) {

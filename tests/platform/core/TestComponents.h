@@ -42,6 +42,7 @@ public:
     }
     void OnDisable() override { Note("OnDisable"); }
     void OnDestroy() override { Note("OnDestroy"); }
+    void OnApplicationFocus(bool focused) override { Note(focused ? "Focus" : "Blur"); }
 
     std::string label = "r";
     int value = 0;
