@@ -167,6 +167,7 @@ void DusmanAI::Start() {
         }
     }
     ReportEmptySounds();
+    ReportMissingParts();
     if (!WeaponChoicePending()) {
         ApplyWeaponTable();
     }
@@ -184,6 +185,16 @@ void DusmanAI::ReportEmptySounds() const {
     if (!empty.empty()) {
         GetEngine().GetLog().Warning("\"" + Owner().Name() + "\" DusmanAI: no clips in " + empty +
                                      "; those sounds are skipped");
+    }
+}
+
+void DusmanAI::ReportMissingParts() const {
+    const std::string who = "\"" + Owner().Name() + "\" DusmanAI: ";
+    if (!agent) {
+        GetEngine().GetLog().Error(who + "no NavMeshAgent on the soldier; it never moves");
+    }
+    if (!mermi) {
+        GetEngine().GetLog().Error(who + "no bullet template (mermi); it never fires");
     }
 }
 

@@ -178,6 +178,8 @@ private:
     const int* BurstOfType() const;
     void ApplyWeaponTable();
     void ReportEmptySounds() const;
+    // A soldier without its agent or its bullet template is reported once, naming it.
+    void ReportMissingParts() const;
     void Perceive();
     void PerceiveSmart(Transform& player);
     void PerceiveSimple(Transform& player);

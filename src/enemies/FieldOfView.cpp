@@ -9,6 +9,7 @@
 #include "platform/core/Reflector.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/render/CameraVisibility.h"
 #include "platform/render/MeshRenderer.h"
 
 namespace kestrova {
@@ -88,7 +89,7 @@ void FieldOfView::FixedUpdate() {
 }
 
 void FieldOfView::LateUpdate() {
-    if (!broken_ && viewMeshFilter) {
+    if (!broken_ && viewMeshFilter && SeenByACamera()) {
         ConeKey key = CurrentKey();
         bool changed = !drawn_ || !(key == drawnKey_);
         bool catchUp = awaitingStep_ && physicsSteps_ != drawnAtStep_;
@@ -151,24 +152,35 @@ FieldOfView::ViewCastInfo FieldOfView::ViewCast(float globalAngle) const {
 }
 
 FieldOfView::EdgeInfo FieldOfView::FindEdge(ViewCastInfo minViewCast, ViewCastInfo maxViewCast) const {
-    float minAngle = minViewCast.angle;
-    float maxAngle = maxViewCast.angle;
-    EdgeInfo edge;
-    for (int i = 0; i < edgeResolveIterations; ++i) {
-        float angle = (minAngle + maxAngle) / 2;
-        ViewCastInfo cast = ViewCast(angle);
-        // Always measured against the first ray, not the latest one.
-        bool sameSide =
-            cast.hit == minViewCast.hit && !(std::abs(minViewCast.dst - cast.dst) > edgeDstThreshold);
-        if (sameSide) {
-            minAngle = angle;
-            edge.pointA = cast.point;
-        } else {
-            maxAngle = angle;
-            edge.pointB = cast.point;
+    std::vector<EdgeSearch> searches{{minViewCast, minViewCast.angle, maxViewCast.angle, {}}};
+    FindEdges(searches);
+    return searches.front().edge;
+}
+
+// Every edge's search halves its angle at the same pace, so each halving asks one batch of rays
+// for all the edges of the fan.
+void FieldOfView::FindEdges(std::vector<EdgeSearch>& searches) const {
+    std::vector<float> angles(searches.size());
+    for (int i = 0; i < edgeResolveIterations && !searches.empty(); ++i) {
+        for (size_t e = 0; e < searches.size(); ++e) {
+            angles[e] = (searches[e].minAngle + searches[e].maxAngle) / 2;
+        }
+        std::vector<ViewCastInfo> casts = CastFan(angles);
+        for (size_t e = 0; e < searches.size(); ++e) {
+            EdgeSearch& search = searches[e];
+            const ViewCastInfo& cast = casts[e];
+            // Always measured against the first ray, not the latest one.
+            bool sameSide =
+                cast.hit == search.first.hit && !(std::abs(search.first.dst - cast.dst) > edgeDstThreshold);
+            if (sameSide) {
+                search.minAngle = angles[e];
+                search.edge.pointA = cast.point;
+            } else {
+                search.maxAngle = angles[e];
+                search.edge.pointB = cast.point;
+            }
         }
     }
-    return edge;
 }
 
 void FieldOfView::DrawFieldOfView() {
@@ -202,16 +214,21 @@ std::vector<FieldOfView::ViewCastInfo> FieldOfView::CastFan(const std::vector<fl
     std::vector<ViewCastInfo> fan;
     fan.reserve(angles.size());
     const Transform* eye = posYeri.Get();
-    PhysicsWorld* physics = GetEngine().GetModule<PhysicsWorld>();
     Vec3 origin = eye ? eye->Position() : GetTransform().Position();
+    rays_.clear();
     for (float angle : angles) {
-        Vec3 direction = DirFromAngle(angle, true);
-        RaycastHit hit;
-        if (physics &&
-            physics->Raycast(origin, direction, hit, viewRadius, obstacleMask, TriggerQuery::kIgnore)) {
-            fan.push_back({true, hit.point, hit.distance, angle});
+        rays_.push_back({origin, DirFromAngle(angle, true), viewRadius});
+    }
+    hits_.assign(rays_.size(), RaycastHit{});
+    if (const PhysicsWorld* physics = GetEngine().GetModule<PhysicsWorld>()) {
+        physics->RaycastBatch(rays_, hits_, obstacleMask, TriggerQuery::kIgnore);
+    }
+    for (size_t i = 0; i < rays_.size(); ++i) {
+        const RaycastHit& hit = hits_[i];
+        if (hit.collider) {
+            fan.push_back({true, hit.point, hit.distance, angles[i]});
         } else {
-            fan.push_back({false, origin + direction * viewRadius, viewRadius, angle});
+            fan.push_back({false, origin + rays_[i].direction * viewRadius, viewRadius, angles[i]});
         }
     }
     return fan;
@@ -220,14 +237,24 @@ std::vector<FieldOfView::ViewCastInfo> FieldOfView::CastFan(const std::vector<fl
 // The fan's end points in order, with the two points around every obstacle edge found between
 // neighbouring rays.
 std::vector<Vec3> FieldOfView::ConePoints(const std::vector<ViewCastInfo>& fan) const {
-    std::vector<Vec3> points;
-    points.reserve(fan.size());
-    ViewCastInfo previous;
-    for (size_t i = 0; i < fan.size(); ++i) {
+    std::vector<EdgeSearch> searches;
+    std::vector<size_t> edgeBefore;  // the fan ray each edge lies before
+    for (size_t i = 1; i < fan.size(); ++i) {
+        const ViewCastInfo& previous = fan[i - 1];
         const ViewCastInfo& current = fan[i];
         bool farApart = std::abs(previous.dst - current.dst) > edgeDstThreshold;
-        if (i > 0 && (previous.hit != current.hit || (previous.hit && current.hit && farApart))) {
-            EdgeInfo edge = FindEdge(previous, current);
+        if (previous.hit != current.hit || (previous.hit && current.hit && farApart)) {
+            searches.push_back({previous, previous.angle, current.angle, {}});
+            edgeBefore.push_back(i);
+        }
+    }
+    FindEdges(searches);
+    std::vector<Vec3> points;
+    points.reserve(fan.size() + 2 * searches.size());
+    size_t next = 0;
+    for (size_t i = 0; i < fan.size(); ++i) {
+        if (next < searches.size() && edgeBefore[next] == i) {
+            const EdgeInfo& edge = searches[next++].edge;
             if (!IsZeroPoint(edge.pointA)) {
                 points.push_back(edge.pointA);
             }
@@ -235,8 +262,7 @@ std::vector<Vec3> FieldOfView::ConePoints(const std::vector<ViewCastInfo>& fan) 
                 points.push_back(edge.pointB);
             }
         }
-        points.push_back(current.point);
-        previous = current;
+        points.push_back(fan[i].point);
     }
     return points;
 }
@@ -275,13 +301,22 @@ FieldOfView::ConeKey FieldOfView::CurrentKey() {
         return key;
     }
     key.staticBuilds = physics->StaticGeometryBuilds();
-    physics->OverlapSphere(eye->Position(), viewRadius, nearby_, obstacleMask, TriggerQuery::kIgnore);
+    // The merged level geometry is followed by its build count above.
+    physics->OverlapSphere(eye->Position(), viewRadius, nearby_, obstacleMask, TriggerQuery::kIgnore,
+                           OverlapScope::kOutsideStaticGeometry);
     key.obstacles.reserve(nearby_.size());
     for (const Collider* collider : nearby_) {
         const Transform& t = collider->GetTransform();
         key.obstacles.push_back({collider->Handle(), t.Position(), t.Rotation()});
     }
     return key;
+}
+
+// A cone no camera can see is not redrawn; it catches up, by its key, once one can.
+bool FieldOfView::SeenByACamera() const {
+    CameraVisibility* cameras = GetEngine().GetModule<CameraVisibility>();
+    const Transform* eye = posYeri.Get();
+    return !cameras || !eye || cameras->SphereVisible(eye->Position(), viewRadius);
 }
 
 float FieldOfView::EyeYaw() const {

@@ -14,6 +14,7 @@
 #include "platform/core/Transform.h"
 #include "platform/math/Quat.h"
 #include "platform/math/Vec3.h"
+#include "platform/physics/RaycastHit.h"
 
 namespace kestrova {
 
@@ -107,20 +108,31 @@ private:
         bool operator==(const ConeKey&) const = default;
     };
 
+    // One edge being closed in on: the ray it is measured against and the angles between.
+    struct EdgeSearch {
+        ViewCastInfo first;
+        float minAngle = 0;
+        float maxAngle = 0;
+        EdgeInfo edge;
+    };
+
     bool FindEyePoint();
-    // Every ray of the fan, at the given world yaws, in order. Kept apart so that a batched ray
-    // query can take the whole fan at once.
+    void FindEdges(std::vector<EdgeSearch>& searches) const;
+    // Every ray of the fan, at the given world yaws, in order, in one batched query.
     std::vector<ViewCastInfo> CastFan(const std::vector<float>& angles) const;
     std::vector<Vec3> ConePoints(const std::vector<ViewCastInfo>& fan) const;
     void BuildMesh(const std::vector<Vec3>& points);
     ConeKey CurrentKey();
     void DrawCone(ConeKey key);
+    bool SeenByACamera() const;
     float EyeYaw() const;
     void Fail(const std::string& why);
 
     std::unique_ptr<MeshData> mesh_;
     ConeKey drawnKey_;
-    std::vector<Collider*> nearby_;  // scratch of CurrentKey
+    std::vector<Collider*> nearby_;         // scratch of CurrentKey
+    mutable std::vector<BatchRay> rays_;    // scratch of CastFan
+    mutable std::vector<RaycastHit> hits_;  // scratch of CastFan
     bool drawn_ = false;
     // Physics steps so far, the count at the last drawing, and whether that drawing followed a
     // change the ray casts may not have seen yet (an obstacle moved since the last step).

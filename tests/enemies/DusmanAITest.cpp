@@ -209,7 +209,7 @@ TEST(DusmanAIPatrolTest, RandomWalkPointsNeedGroundBelow) {
     }
 }
 
-TEST(DusmanAIContentTest, BrokenPatrolMissingEyePointAndEmptySoundListsAreReported) {
+TEST(DusmanAIContentTest, BrokenPatrolMissingEyePointEmptySoundListsAndNoBulletAreReported) {
     EnemyScene scene;
     scene.Soldier("Yolsuz", {0, 0, 0}, {{"wayPointer", true}, {"waypoint", Json::array()}})
         .Soldier("Gozsuz", {6, 0, 0}, {{"zekiMi", true}, {"zekiModGorme", true}}, Json::object(),
@@ -223,6 +223,7 @@ TEST(DusmanAIContentTest, BrokenPatrolMissingEyePointAndEmptySoundListsAreReport
     EXPECT_TRUE(LogHas(game, "\"Gozsuz\" DusmanAI: no child \"Dusman\""));
     EXPECT_TRUE(LogHas(game, "\"Gozsuz\" DusmanAI: no clips in farketmeSes, gormeSes, saldiriSesler"))
         << "it notices and engages silently";
+    EXPECT_TRUE(LogHas(game, "\"Gozsuz\" DusmanAI: no bullet template (mermi); it never fires"));
     EXPECT_LT(Vec3::Distance(game.GetEngine().Find("Yolsuz")->GetTransform().Position(), start), 0.01f);
     EXPECT_TRUE(AI(game, "Gozsuz").gorme) << "still sees through its cone";
 }

@@ -75,6 +75,26 @@ TEST(DusmanKursunTest, ABulletEndsOnWhateverItTouchesLeavingOnePelletAndOnePuffF
     }
 }
 
+TEST(DusmanKursunTest, ABulletPassesTriggerVolumesThatAreNotThePlayersAndEndsOnTheWallBehind) {
+    // A position marker, the player's proximity sphere, a corpse: trigger volumes on the way.
+    Json scene = Json::parse(TargetScene("Untagged"));
+    for (const char* tag : {"git", "Untagged", "oluDusman"}) {
+        scene["objects"].push_back(
+            {{"name", std::string("Hacim_") + tag},
+             {"tag", tag},
+             {"position", {0, 1, 1.5}},
+             {"components",
+              Json::array({{{"type", "SphereCollider"}, {"radius", 0.6}, {"isTrigger", true}}})}});
+    }
+    GameHost game(scene.dump());
+    ASSERT_TRUE(game.Started()) << game.StartError();
+    Ref<GameObject> bullet = &Shoot(game).Owner();
+    ASSERT_GT(StepUntil(game, 30, [&] { return !bullet; }), 0);
+    GameObject* pellet = game.GetEngine().Find("DusenMermi");
+    ASSERT_TRUE(pellet);
+    EXPECT_NEAR(pellet->GetTransform().Position().z, 2.75, 0.7) << "ended on the wall, not on a volume";
+}
+
 // The player 10 units ahead with his centre 1.2 above his feet, nothing in between.
 std::string PlayerScene() {
     Json player = {{"name", "Karakter"},

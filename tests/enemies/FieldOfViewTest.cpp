@@ -47,8 +47,17 @@ Json Wall() {
             {"components", Json::array({{{"type", "BoxCollider"}, {"size", {4, 4, 0.2}}}})}};
 }
 
+// A camera high above the watcher, looking down on the cone: a cone no camera sees is not redrawn.
+Json Overlooker() {
+    return {{"name", "Gozlemci"},
+            {"position", {0, 25, 0}},
+            {"rotation", {90, 0, 0}},
+            {"components", Json::array({{{"type", "Camera"}, {"isMain", true}}})}};
+}
+
 std::string WatchScene(const Cone& cone, Json player, bool wall) {
-    Json objects = Json::array({Watcher(cone), {{"name", "Karakter"}, {"position", std::move(player)}}});
+    Json objects =
+        Json::array({Watcher(cone), {{"name", "Karakter"}, {"position", std::move(player)}}, Overlooker()});
     if (wall) {
         objects.push_back(Wall());
     }
@@ -171,6 +180,23 @@ TEST(FieldOfViewTest, TheConeIsRebuiltOnlyWhenItsShapeOrPlaceChanges) {
         }
     }
     EXPECT_NEAR(nearest, 3.9f, 0.05f) << "the cone ends where the wall is now";
+}
+
+TEST(FieldOfViewTest, AConeNoCameraSeesIsNotRedrawnButStillSeesAndCatchesUpWhenSeenAgain) {
+    GameHost game(WatchScene({}, {0, 0, 8}, false));
+    ASSERT_TRUE(game.Started()) << game.StartError();
+    game.Step(2);
+    const MeshData& mesh = *Fov(game).viewMesh.Get();
+    uint64_t version = mesh.version;
+    game.GetEngine().Find("Gozlemci")->GetTransform().SetEulerAngles({-90, 0, 0});  // at the sky
+    game.GetEngine().Find("Gozcu")->GetTransform().SetEulerAngles({0, 10, 0});
+    game.Step(15);
+    EXPECT_EQ(mesh.version, version) << "off screen: not redrawn";
+    EXPECT_EQ(game.Get("Gozcu.FieldOfView.globalTarget"), "Karakter") << "perception goes on unseen";
+
+    game.GetEngine().Find("Gozlemci")->GetTransform().SetEulerAngles({90, 0, 0});
+    game.Step(1);
+    EXPECT_NE(mesh.version, version) << "back on screen, the turn is drawn";
 }
 
 TEST(FieldOfViewTest, TheCheckRunsEveryFifthOfASecondAndTheAIHearsItLateInTheSameFrame) {

@@ -9,6 +9,7 @@
 #include "enemies/SkinGiydir.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/TemplateStore.h"
 #include "platform/physics/Collider.h"
 
 using namespace kestrova;
@@ -118,6 +119,30 @@ TEST(SoldierTemplatesTest, EachSoldierLoadsArmedDressedAndQuietThenDiesIntoItsLo
             EXPECT_EQ(Complaints(game), std::vector<std::string>{});
         }
     }
+}
+
+TEST(SoldierTemplatesTest, SoldiersCopiedDuringPlayAsWavesComeUpArmedAndQuiet) {
+    EnemyScene scene;
+    GameHost game(scene.Text());
+    ASSERT_TRUE(game.Started()) << game.StartError();
+    game.Step(5);
+    std::vector<Ref<GameObject>> spawned;
+    for (const char* name : {"BasitAsker", "ZekiAsker", "Juggernoat"}) {
+        std::string error;
+        GameObject* original = game.GetEngine().Templates().Get(std::string("enemies/") + name, error);
+        ASSERT_TRUE(original) << error;
+        spawned.emplace_back(&game.GetEngine().Instantiate(*original, Vec3{0, 0, 0}, Quat::Identity()));
+    }
+    game.Step(60);
+    for (const Ref<GameObject>& soldier : spawned) {
+        ASSERT_TRUE(soldier);
+        SCOPED_TRACE(soldier->Name());
+        DusmanAI& ai = *soldier->GetComponent<DusmanAI>();
+        EXPECT_GT(ai.atisSayisi, 0);
+        EXPECT_TRUE(ai.kursunYeri);
+        EXPECT_EQ(ShownCount(soldier->GetComponentInChildren<DusmanSilahBelirle>()->silahlar), 1);
+    }
+    EXPECT_EQ(Complaints(game), std::vector<std::string>{});
 }
 
 TEST(SoldierTemplatesTest, ThePracticeTargetFallsAndStaysWithoutCoverOrCry) {

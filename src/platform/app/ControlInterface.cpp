@@ -21,6 +21,7 @@ const char* const kLayerCommands[][2] = {
     {"press", "user interface"},
     {"release", "user interface"},
     {"drag", "user interface"},
+    {"wheel", "user interface"},
     {"screenshot", "renderer"},
 };
 

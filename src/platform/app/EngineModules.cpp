@@ -25,6 +25,7 @@
 #include "platform/physics/PhysicsComponents.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/render/CameraVisibility.h"
 #include "platform/render/RenderModule.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/UiComponents.h"
@@ -165,6 +166,7 @@ bool AddEngineModules(Engine& engine, const HostConfig& config, ControlInterface
     auto& ads = engine.AddModule(
         std::make_unique<AdvertService>(engine, &consent, AdSettings::Read(services, engine.GetLog())));
     // The engine's notices go over everything the game draws, so they come last before the renderer.
+    engine.AddModule(std::make_unique<CameraVisibility>(engine));
     auto ownedRenderer = std::make_unique<Renderer>(engine);
     Renderer& renderer = *ownedRenderer;
     renderer.SetOverlay(&ui.DrawList());

@@ -176,6 +176,32 @@ public:
         return answer;
     }
 
+    // Turns the mouse wheel over a control (by its path) or at "x", "y", for one frame.
+    Json Wheel(const Json& c) {
+        Vec2 notches;
+        std::string error;
+        if (!ReadNumber(c, "dx", notches.x, error) && c.contains("dx")) {
+            return ControlInterface::Error(error);
+        }
+        if (!ReadNumber(c, "dy", notches.y, error) && c.contains("dy")) {
+            return ControlInterface::Error(error);
+        }
+        if (!c.contains("dx") && !c.contains("dy")) {
+            return ControlInterface::Error("\"wheel\" needs a number \"dy\" or \"dx\" (notches)");
+        }
+        Vec2 at;
+        if (c.contains("path")) {
+            if (!Control(c, at, error)) {
+                return ControlInterface::Error(error);
+            }
+        } else if (!ReadNumber(c, "x", at.x, error) || !ReadNumber(c, "y", at.y, error)) {
+            return ControlInterface::Error("\"wheel\" needs a text \"path\" or numbers \"x\" and \"y\"");
+        }
+        input_.QueueWheel(at.x, at.y, notches);
+        control_.StepFrame();
+        return Answer(at);
+    }
+
     // Presses and releases a key over two frames, as a tap does with a finger; with "down" it only
     // presses or releases, for keys held across frames.
     Json KeyPress(const Json& c) {
@@ -277,6 +303,7 @@ void RegisterInputCommands(ControlInterface& control, TouchInput& input, UiSyste
     control.Register("release", [commands](const Json& c) { return commands->Press(c, false); });
     control.Register("drag", [commands](const Json& c) { return commands->Drag(c); });
     control.Register("key", [commands](const Json& c) { return commands->KeyPress(c); });
+    control.Register("wheel", [commands](const Json& c) { return commands->Wheel(c); });
 }
 
 }  // namespace kestrova

@@ -178,6 +178,9 @@ void WindowHost::HandleEvent(const SDL_Event& event, Engine& engine) {
                 SendMouse(engine, PointerPhase::kMove, event.motion.x, event.motion.y);
             }
             break;
+        case SDL_MOUSEWHEEL:
+            SendWheel(engine, event.wheel);
+            break;
         case SDL_FINGERDOWN:
         case SDL_FINGERUP:
         case SDL_FINGERMOTION:
@@ -236,12 +239,31 @@ void WindowHost::SendMouse(Engine& engine, PointerPhase phase, int windowX, int 
     if (!pointer_) {
         return;
     }
+    float x = 0, y = 0;
+    ToScreen(engine, windowX, windowY, x, y);
+    pointer_(0, phase, x, y);
+}
+
+void WindowHost::ToScreen(Engine& engine, int windowX, int windowY, float& x, float& y) const {
     int windowWidth = 1, windowHeight = 1;
     SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
     const Screen& screen = engine.GetScreen();
-    float x = (static_cast<float>(windowX) + 0.5f) / static_cast<float>(std::max(windowWidth, 1));
-    float y = (static_cast<float>(windowY) + 0.5f) / static_cast<float>(std::max(windowHeight, 1));
-    pointer_(0, phase, x * static_cast<float>(screen.Width()), (1 - y) * static_cast<float>(screen.Height()));
+    float u = (static_cast<float>(windowX) + 0.5f) / static_cast<float>(std::max(windowWidth, 1));
+    float v = (static_cast<float>(windowY) + 0.5f) / static_cast<float>(std::max(windowHeight, 1));
+    x = u * static_cast<float>(screen.Width());
+    y = (1 - v) * static_cast<float>(screen.Height());
+}
+
+void WindowHost::SendWheel(Engine& engine, const SDL_MouseWheelEvent& wheel) {
+    if (!wheel_ || wheel.which == SDL_TOUCH_MOUSEID) {
+        return;
+    }
+    int mouseX = 0, mouseY = 0;
+    SDL_GetMouseState(&mouseX, &mouseY);
+    float x = 0, y = 0;
+    ToScreen(engine, mouseX, mouseY, x, y);
+    float sign = wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+    wheel_(x, y, sign * static_cast<float>(wheel.x), sign * static_cast<float>(wheel.y));
 }
 
 int WindowHost::FingerNumber(SDL_FingerID id, bool down) {

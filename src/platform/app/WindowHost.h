@@ -20,6 +20,9 @@ enum class PointerPhase { kDown, kMove, kUp };
 // from 1 in the order they go down, and a number is reused once its finger is lifted. x and y are
 // screen pixels from the bottom-left corner, y up, in the engine's screen size.
 using PointerCallback = std::function<void(int finger, PointerPhase phase, float x, float y)>;
+// The mouse wheel turned by (dx, dy) notches (dy > 0 away from the user) with the mouse at (x, y),
+// in the same screen pixels as the pointer.
+using WheelCallback = std::function<void(float x, float y, float dx, float dy)>;
 // A key the game reads went down or up (repeats of a held key are not passed on).
 using KeyCallback = std::function<void(Key key, bool down)>;
 
@@ -50,6 +53,7 @@ public:
 
     void SetPointerCallback(PointerCallback callback) { pointer_ = std::move(callback); }
     void SetKeyCallback(KeyCallback callback) { key_ = std::move(callback); }
+    void SetWheelCallback(WheelCallback callback) { wheel_ = std::move(callback); }
     // The window as the player has it now, to open it the same way next time: the size it has when
     // not covering the display, and whether it covers the display.
     WindowState State() const;
@@ -73,12 +77,16 @@ private:
     void ToggleFullScreen(Engine& engine);
     void RememberWindowedSize();
     void SendMouse(Engine& engine, PointerPhase phase, int windowX, int windowY);
+    void SendWheel(Engine& engine, const SDL_MouseWheelEvent& wheel);
+    // A window pixel in the engine's screen pixels, bottom-left origin.
+    void ToScreen(Engine& engine, int windowX, int windowY, float& x, float& y) const;
     int FingerNumber(SDL_FingerID id, bool down);
 
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
     PointerCallback pointer_;
     KeyCallback key_;
+    WheelCallback wheel_;
     // The size of the window when it last did not cover the display.
     int windowedWidth_ = 0;
     int windowedHeight_ = 0;

@@ -29,6 +29,9 @@ void Connect(WindowHost& window, TouchInput& input) {
         input.QueuePointer(finger, phase != PointerPhase::kUp, x, y);
     });
     window.SetKeyCallback([&input](Key key, bool down) { input.QueueKey(key, down); });
+    window.SetWheelCallback([&input](float x, float y, float dx, float dy) {
+        input.QueueWheel(x, y, {dx, dy});
+    });
 }
 
 }  // namespace

@@ -117,6 +117,7 @@ private:
     bool destroyPending_ = false;
     // On its scene's tag list (kept by Scene, so indexing twice needs no search).
     bool tagIndexed_ = false;
+    size_t tagSlot_ = 0;  // place in its scene's list of its tag, while indexed
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
 };

@@ -170,7 +170,9 @@ void Scene::IndexTag(GameObject& object) {
     if (kind_ == Kind::kTemplates || !object.ActiveInHierarchy() || object.tagIndexed_) {
         return;
     }
-    tagIndex_[object.Tag()].push_back(&object);
+    TagList& list = tagIndex_[object.Tag()];
+    object.tagSlot_ = list.objects.size();
+    list.objects.push_back(&object);
     object.tagIndexed_ = true;
 }
 
@@ -183,10 +185,25 @@ void Scene::UnindexTag(GameObject& object, const std::string& tag) {
     if (it == tagIndex_.end()) {
         return;
     }
-    std::erase(it->second, &object);
-    if (it->second.empty()) {
+    TagList& list = it->second;
+    list.objects[object.tagSlot_] = nullptr;
+    ++list.holes;
+    if (list.holes == list.objects.size()) {
         tagIndex_.erase(it);
+    } else if (list.holes > 16 && list.holes * 2 > list.objects.size()) {
+        CloseUp(list);  // a list nobody reads stays in proportion to its objects
     }
+}
+
+void Scene::CloseUp(TagList& list) const {
+    if (list.holes == 0) {
+        return;
+    }
+    std::erase(list.objects, nullptr);
+    for (size_t i = 0; i < list.objects.size(); ++i) {
+        list.objects[i]->tagSlot_ = i;
+    }
+    list.holes = 0;
 }
 
 GameObject* Scene::Find(std::string_view nameOrPath) const {
@@ -222,7 +239,11 @@ GameObject* Scene::FindWithTag(std::string_view tag) const {
 
 const std::vector<GameObject*>& Scene::FindAllWithTag(std::string_view tag) const {
     auto it = tagIndex_.find(tag);
-    return it == tagIndex_.end() ? kNoObjects : it->second;
+    if (it == tagIndex_.end()) {
+        return kNoObjects;
+    }
+    CloseUp(it->second);
+    return it->second.objects;
 }
 
 std::vector<GameObject*> Scene::Roots() const {
@@ -354,23 +375,12 @@ void Scene::DestroySubtrees(const std::vector<GameObject*>& roots) {
         CollectSubtree(*root, doomedList);
     }
     std::unordered_set<GameObject*> doomed(doomedList.begin(), doomedList.end());
-    std::unordered_set<std::string> tags;
     for (GameObject* object : doomed) {
         object->destroyPending_ = true;
         for (auto& c : object->Components()) {
             c->destroyPending_ = true;
         }
-        if (object->tagIndexed_) {
-            object->tagIndexed_ = false;
-            tags.insert(object->Tag());
-        }
-    }
-    for (const std::string& tag : tags) {
-        auto it = tagIndex_.find(tag);
-        std::erase_if(it->second, [&](GameObject* o) { return doomed.count(o) > 0; });
-        if (it->second.empty()) {
-            tagIndex_.erase(it);
-        }
+        UnindexTag(*object, object->Tag());
     }
     DetachFromSurvivors(roots, doomed);
     // The lists must let go of these components before they are freed.

@@ -107,7 +107,15 @@ private:
     std::vector<Ref<Component>> pendingStart_;
     std::vector<Ref<GameObject>> removeObjects_;
     std::vector<Ref<Component>> removeComponents_;
-    std::map<std::string, std::vector<GameObject*>, std::less<>> tagIndex_;
+    // Objects by tag. A leaving object's place is emptied at once (its slot is kept on the object)
+    // and the list closed up the next time it is read, so hiding or removing one costs the same
+    // however many share its tag, and the others keep their order.
+    struct TagList {
+        std::vector<GameObject*> objects;
+        size_t holes = 0;
+    };
+    void CloseUp(TagList& list) const;
+    mutable std::map<std::string, TagList, std::less<>> tagIndex_;
     bool listsDirty_ = false;
 };
 

@@ -28,6 +28,8 @@ void TouchInput::ProcessFrame() {
     }
     queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(applied));
     RefreshGameFingers();
+    wheel_.swap(wheelQueue_);
+    wheelQueue_.clear();
     keys_.ProcessFrame();
 }
 

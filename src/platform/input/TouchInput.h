@@ -11,6 +11,12 @@ namespace kestrova {
 
 class Engine;
 
+// Mouse-wheel notches of one frame at a screen point (y > 0 away from the user, x > 0 right).
+struct WheelEvent {
+    Vec2 position;
+    Vec2 notches;
+};
+
 // One finger on the screen (the mouse counts as one finger). Positions are screen pixels from
 // the bottom-left corner, y up.
 struct Finger {
@@ -35,6 +41,8 @@ public:
     // A finger is down (or still down, moved) at (x, y), or lifted there. `finger` is the host's
     // number for it: any integer, stable while the finger is down.
     void QueuePointer(int finger, bool down, float x, float y);
+    // The wheel turned while the mouse was at (x, y); it counts in the next frame.
+    void QueueWheel(float x, float y, Vec2 notches) { wheelQueue_.push_back({{x, y}, notches}); }
     // A key is pressed or released (repeats of a held key are ignored).
     void QueueKey(Key key, bool down) { keys_.Queue(key, down); }
 
@@ -58,6 +66,9 @@ public:
     bool AnyWentDown() const;
     bool AnyWentUp() const;
     int HeldCount() const;
+    // The wheel turns of this frame, in the order they came (the user interface scrolls the view
+    // under each).
+    const std::vector<WheelEvent>& WheelEvents() const { return wheel_; }
     // Where the pointer is: the finger that went down last while it is held (or lifted this
     // frame), otherwise the last position any finger had.
     Vec2 PointerPosition() const;
@@ -83,6 +94,8 @@ private:
 
     Engine& engine_;
     std::vector<Event> queue_;
+    std::vector<WheelEvent> wheelQueue_;
+    std::vector<WheelEvent> wheel_;
     KeyInput keys_;
     std::vector<Finger> fingers_;
     std::vector<Finger> gameFingers_;  // fingers_ without the withheld ones

@@ -262,7 +262,10 @@ void NavigationSystem::AfterUpdate() {
     if (dt <= 0) {
         return;
     }
-    crowd_->update(dt, nullptr);
+    {
+        WorkTimer::Scope timing(crowdTimer_);
+        crowd_->update(dt, nullptr);
+    }
     for (NavMeshAgent* agent : agents_) {
         if (agent->crowdIndex_ >= 0) {
             Follow(*agent, dt);

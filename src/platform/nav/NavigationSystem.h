@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/EngineModule.h"
+#include "platform/core/WorkTimer.h"
 #include "platform/math/Vec3.h"
 #include "platform/nav/NavMesh.h"
 
@@ -39,6 +40,8 @@ public:
     bool Bake(Scene& scene);
     const NavMesh* Current() const { return current_.get(); }
     dtCrowd* Crowd() const { return crowd_; }
+    // Time spent in the crowd's update, while switched on (benchmarks).
+    WorkTimer& CrowdTimer() { return crowdTimer_; }
     size_t CachedMeshCount() const { return cache_.size(); }
     // Nearest point of the current mesh, searching wider if nothing is close; false if none.
     bool NearestPoint(Vec3 point, Vec3& onMesh) const;
@@ -65,6 +68,7 @@ private:
     std::map<std::string, std::shared_ptr<const NavMesh>, std::less<>> cache_;
     std::shared_ptr<const NavMesh> current_;
     dtCrowd* crowd_ = nullptr;
+    WorkTimer crowdTimer_;
     std::vector<NavMeshAgent*> agents_;
 };
 

@@ -155,6 +155,7 @@ void PhysicsWorld::SetGravity(Vec3 gravity) {
 }
 
 void PhysicsWorld::PhysicsStep(float step) {
+    WorkTimer::Scope timing(stepTimer_);
     SyncMoved();
     UpdateStaticGeometry();
     world_->stepSimulation(step, 0);
@@ -599,6 +600,15 @@ void PhysicsWorld::Promote(ColliderBody& entry) {
 
 bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, uint32_t mask,
                            TriggerQuery triggers) const {
+    WorkTimer::Scope timing(rayTimer_);
+    if (log_) {
+        log_->AddRay({origin, direction, maxDistance}, mask, triggers);
+    }
+    return ClosestHit(origin, direction, hit, maxDistance, mask, triggers);
+}
+
+bool PhysicsWorld::ClosestHit(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, uint32_t mask,
+                              TriggerQuery triggers) const {
     Vec3 unit = direction.Normalized();
     float length = RayLength(maxDistance);
     if (unit == Vec3::Zero() || !(length > 0)) {
@@ -621,6 +631,7 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float m
 
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance,
                                                  uint32_t mask, TriggerQuery triggers) const {
+    WorkTimer::Scope timing(rayTimer_);
     Vec3 unit = direction.Normalized();
     float length = RayLength(maxDistance);
     if (unit == Vec3::Zero() || !(length > 0)) {
@@ -661,7 +672,11 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(Vec3 center, float radius, ui
 }
 
 void PhysicsWorld::OverlapSphere(Vec3 center, float radius, std::vector<Collider*>& out, uint32_t mask,
-                                 TriggerQuery triggers) const {
+                                 TriggerQuery triggers, OverlapScope scope) const {
+    WorkTimer::Scope timing(overlapTimer_);
+    if (log_) {
+        log_->AddOverlap(center, radius, mask, triggers, scope);
+    }
     out.clear();
     if (!(radius >= 0)) {
         return;
@@ -672,7 +687,9 @@ void PhysicsWorld::OverlapSphere(Vec3 center, float radius, std::vector<Collider
     probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), bullet::ToBt(center)));
     OverlapCallback callback({mask, triggers}, &probe, out);
     world_->contactTest(&probe, callback);
-    staticWorld_->contactTest(&probe, callback);
+    if (scope == OverlapScope::kAll) {
+        staticWorld_->contactTest(&probe, callback);
+    }
 }
 
 }  // namespace kestrova

@@ -10,9 +10,11 @@
 #include "platform/core/EngineModule.h"
 #include "platform/core/LayerTable.h"
 #include "platform/core/Ref.h"
+#include "platform/core/WorkTimer.h"
 #include "platform/math/CameraView.h"
 #include "platform/math/Vec2.h"
 #include "platform/math/Vec3.h"
+#include "platform/physics/QueryLog.h"
 #include "platform/physics/RaycastHit.h"
 #include "platform/physics/StaticGeometry.h"
 #include "platform/physics/TriggerTracker.h"
@@ -108,7 +110,8 @@ public:
                                          TriggerQuery triggers = TriggerQuery::kHit) const;
     // As above into `out` (cleared first), so a caller can reuse its storage every frame.
     void OverlapSphere(Vec3 center, float radius, std::vector<Collider*>& out, uint32_t mask = ~uint32_t{0},
-                       TriggerQuery triggers = TriggerQuery::kHit) const;
+                       TriggerQuery triggers = TriggerQuery::kHit,
+                       OverlapScope scope = OverlapScope::kAll) const;
 
     // Registration, called by the components (OnEnable / OnDisable and value changes).
     void Add(Collider& collider);
@@ -123,6 +126,16 @@ public:
     // while it is registered.
     void AddStaticRoot(GameObject& root);
     void RemoveStaticRoot(GameObject& root);
+
+    // For benchmarks: time spent in ray queries (single and batched), in overlaps and in physics
+    // steps, gathered while a timer is switched on; every query written to `log` while one is set
+    // (null stops); and batched rays answered one at a time by Bullet instead of on Embree, to
+    // compare the two on the same scene.
+    WorkTimer& RayTimer() const { return rayTimer_; }
+    WorkTimer& OverlapTimer() const { return overlapTimer_; }
+    WorkTimer& StepTimer() { return stepTimer_; }
+    void SetQueryLog(QueryLog* log) { log_ = log; }
+    void SetBatchesOnEmbree(bool on) { batchesOnEmbree_ = on; }
 
     // The Bullet world, for benchmarks and tools; do not add objects to it directly.
     btDiscreteDynamicsWorld& BulletWorld() const { return *world_; }
@@ -150,6 +163,12 @@ private:
     // Ends the collider's membership of the merged geometry at once (it moved or changed).
     void Unmerge(ColliderBody& entry);
     btCollisionWorld& WorldOf(const ColliderBody& entry) const;
+    // Raycast's Bullet work, neither timed nor logged.
+    bool ClosestHit(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, uint32_t mask,
+                    TriggerQuery triggers) const;
+    // A batch asked as single Bullet rays (SetBatchesOnEmbree(false)).
+    void AnswerOneByOne(std::span<const BatchRay> rays, std::vector<RaycastHit>& out, uint32_t mask,
+                        TriggerQuery triggers) const;
     // One ray of RaycastBatch: on the Embree scene and/or on the objects gathered for the batch.
     bool BatchedRaycast(const BatchRay& ray, const physics_detail::QueryFilter& filter, bool onEmbree,
                         bool onBullet, RaycastHit& hit) const;
@@ -173,6 +192,11 @@ private:
     TriggerTracker triggers_;
     uint64_t nextSerial_ = 1;
     std::vector<Ref<GameObject>> staticRoots_;
+    mutable WorkTimer rayTimer_;
+    mutable WorkTimer overlapTimer_;
+    WorkTimer stepTimer_;
+    QueryLog* log_ = nullptr;
+    bool batchesOnEmbree_ = true;
     StaticGeometry staticGeometry_;
     bool staticDirty_ = false;
     size_t staticBuilds_ = 0;

@@ -78,7 +78,15 @@ struct Gather final : btBroadphaseAabbCallback {
 
 void PhysicsWorld::RaycastBatch(std::span<const BatchRay> rays, std::vector<RaycastHit>& out, uint32_t mask,
                                 TriggerQuery triggers, RayScope scope) const {
+    WorkTimer::Scope timing(rayTimer_);
+    if (log_) {
+        log_->AddBatch({rays.begin(), rays.end()}, mask, triggers, scope);
+    }
     out.assign(rays.size(), RaycastHit{});
+    if (!batchesOnEmbree_ && scope == RayScope::kAll) {
+        AnswerOneByOne(rays, out, mask, triggers);
+        return;
+    }
     bool onEmbree = !staticGeometry_.Rays().Empty() && staticGeometry_.Object();
     QueryFilter filter{mask, triggers};
     if (!onEmbree) {
@@ -106,6 +114,15 @@ void PhysicsWorld::RaycastBatch(std::span<const BatchRay> rays, std::vector<Rayc
     }
     for (size_t i = 0; i < rays.size(); ++i) {
         BatchedRaycast(rays[i], filter, onEmbree, onBullet, out[i]);
+    }
+}
+
+void PhysicsWorld::AnswerOneByOne(std::span<const BatchRay> rays, std::vector<RaycastHit>& out, uint32_t mask,
+                                  TriggerQuery triggers) const {
+    for (size_t i = 0; i < rays.size(); ++i) {
+        if (!ClosestHit(rays[i].origin, rays[i].direction, out[i], rays[i].maxDistance, mask, triggers)) {
+            out[i] = RaycastHit{};
+        }
     }
 }
 

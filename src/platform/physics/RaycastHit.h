@@ -46,4 +46,9 @@ struct RayFan {
 // misses a merged collider moved since the last merge until the next step merges it again.
 enum class RayScope { kAll, kStaticGeometry };
 
+// What an overlap query looks at. kOutsideStaticGeometry leaves out the merged static level
+// geometry, for a caller that follows that geometry's changes by StaticGeometryBuilds instead:
+// testing a large sphere against the level's triangles is the costly part of an overlap.
+enum class OverlapScope { kAll, kOutsideStaticGeometry };
+
 }  // namespace kestrova

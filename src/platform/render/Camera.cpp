@@ -8,6 +8,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Screen.h"
+#include "platform/render/CameraVisibility.h"
 
 namespace kestrova {
 
@@ -17,6 +18,18 @@ void Camera::Reflect(Reflector& r) {
     r.Field("farClip", farClip);
     r.Field("isMain", isMain);
     r.Field("depth", depth);
+}
+
+void Camera::OnEnable() {
+    if (auto* visibility = GetEngine().GetModule<CameraVisibility>()) {
+        visibility->Add(*this);
+    }
+}
+
+void Camera::OnDisable() {
+    if (auto* visibility = GetEngine().GetModule<CameraVisibility>()) {
+        visibility->Remove(*this);
+    }
 }
 
 CameraView Camera::View(const Screen& screen) const {

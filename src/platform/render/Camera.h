@@ -15,6 +15,8 @@ class Camera final : public Component {
 
 public:
     void Reflect(Reflector& r) override;
+    void OnEnable() override;
+    void OnDisable() override;
 
     float fieldOfView = 60;  // vertical, degrees
     float nearClip = 0.3f;

@@ -1,6 +1,7 @@
 #include "platform/render/PngFile.h"
 
 #include <fcntl.h>
+#include <stb_image.h>
 #include <stb_image_write.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -102,6 +103,37 @@ bool WriteTemporary(const fs::path& folder, const fs::path& name, const std::vec
 
 bool PngFile::Write(const std::string& path, int width, int height, const std::vector<uint8_t>& rgb,
                     std::string& error) {
+    return WritePixels(path, width, height, 3, rgb, error);
+}
+
+bool PngFile::WriteRgba(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba,
+                        std::string& error) {
+    return WritePixels(path, width, height, 4, rgba, error);
+}
+
+bool PngFile::Read(const std::string& path, int& width, int& height, std::vector<uint8_t>& rgba,
+                   std::string& error) {
+    if (!StartsWithSignature(path)) {
+        error = "\"" + path + "\" is not a PNG file that can be read";
+        return false;
+    }
+    int channels = 0;
+    stbi_uc* pixels = stbi_load(path.c_str(), &width, &height, &channels, 4);
+    if (!pixels) {
+        error = "\"" + path + "\" cannot be decoded: " + stbi_failure_reason();
+        return false;
+    }
+    rgba.assign(pixels, pixels + static_cast<size_t>(width) * height * 4);
+    stbi_image_free(pixels);
+    return true;
+}
+
+bool PngFile::WritePixels(const std::string& path, int width, int height, int channels,
+                          const std::vector<uint8_t>& pixels, std::string& error) {
+    if (width <= 0 || height <= 0 || pixels.size() != static_cast<size_t>(width) * height * channels) {
+        error = "the picture's size does not match its pixels";
+        return false;
+    }
     if (path.empty() || path.find('\0') != std::string::npos) {
         error = path.empty() ? "no file name given" : "the file name holds a NUL character";
         return false;
@@ -124,7 +156,7 @@ bool PngFile::Write(const std::string& path, int width, int height, const std::v
         return fail(why);
     }
     std::vector<uint8_t> png;
-    if (!stbi_write_png_to_func(Append, &png, width, height, 3, rgb.data(), width * 3)) {
+    if (!stbi_write_png_to_func(Append, &png, width, height, channels, pixels.data(), width * channels)) {
         return fail("the image cannot be encoded");
     }
     std::string temp;

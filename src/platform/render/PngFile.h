@@ -21,6 +21,17 @@ public:
     // `rgb` holds width * height * 3 bytes, top row first.
     static bool Write(const std::string& path, int width, int height, const std::vector<uint8_t>& rgb,
                       std::string& error);
+    // As Write, for width * height * 4 bytes of RGBA.
+    static bool WriteRgba(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba,
+                          std::string& error);
+    // Reads a PNG (any channel layout) as RGBA, top row first. False with `error` when the file cannot
+    // be read or is not a PNG picture.
+    static bool Read(const std::string& path, int& width, int& height, std::vector<uint8_t>& rgba,
+                     std::string& error);
+
+private:
+    static bool WritePixels(const std::string& path, int width, int height, int channels,
+                            const std::vector<uint8_t>& pixels, std::string& error);
 };
 
 }  // namespace kestrova

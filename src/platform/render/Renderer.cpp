@@ -13,6 +13,7 @@
 #include "platform/render/GlContext.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshCache.h"
+#include "platform/render/ObjectImage.h"
 #include "platform/render/OverlayPass.h"
 #include "platform/render/PngFile.h"
 #include "platform/render/RenderSettings.h"
@@ -36,6 +37,23 @@ constexpr QualityLevel kLevels[Renderer::kQualityLevels] = {
 // Caches are swept for removed meshes and idle images this often (frames).
 constexpr uint64_t kCollectEvery = 60;
 
+// Pictures of single objects: four samples against jagged edges, and a sun over the viewer's right.
+constexpr int kObjectImageSamples = 4;
+const Quat kObjectImageSun = Quat::Euler(40, 160, 0);
+
+// GL's first row is the bottom one; images start at the top.
+void ReadRowsTopFirst(int width, int height, std::vector<uint8_t>& rgba) {
+    std::vector<uint8_t> rows(static_cast<size_t>(width) * height * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    size_t stride = static_cast<size_t>(width) * 4;
+    rgba.resize(rows.size());
+    for (int y = 0; y < height; ++y) {
+        std::memcpy(&rgba[static_cast<size_t>(y) * stride],
+                    &rows[static_cast<size_t>(height - 1 - y) * stride], stride);
+    }
+}
+
 // Without a light in the scene: a morning sun from behind the left shoulder.
 const Quat kDefaultSun = Quat::Euler(50, 30, 0);
 
@@ -52,7 +70,10 @@ struct Renderer::Gpu {
     RenderTarget sceneTarget;
     RenderTarget resolveTarget;
     RenderTarget presentTarget;
+    RenderTarget imageTarget;
+    RenderTarget imageResolve;
     FrameScene collected;
+    FrameScene imageScene;
     int maxSamples = 0;
 };
 
@@ -261,18 +282,71 @@ bool Renderer::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height, s
     const RenderTarget& target = gpu_->presentTarget;
     width = target.Width();
     height = target.Height();
-    std::vector<uint8_t> rows(static_cast<size_t>(width) * height * 4);
     glBindFramebuffer(GL_FRAMEBUFFER, target.Framebuffer());
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    ReadRowsTopFirst(width, height, rgba);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    // GL's first row is the bottom one; images start at the top.
-    size_t stride = static_cast<size_t>(width) * 4;
-    rgba.resize(rows.size());
-    for (int y = 0; y < height; ++y) {
-        std::memcpy(&rgba[static_cast<size_t>(y) * stride],
-                    &rows[static_cast<size_t>(height - 1 - y) * stride], stride);
+    return true;
+}
+
+bool Renderer::RenderObjectImage(const GameObject& root, int size, Color background, OverlayImage& out,
+                                 std::string& error) {
+    if (size < 1 || size > kMaxObjectImage) {
+        error = "a picture size of " + std::to_string(size) + " is outside 1 to " +
+                std::to_string(kMaxObjectImage);
+        return false;
     }
+    if (!EnsureGpu(error)) {
+        return false;
+    }
+    Gpu& gpu = *gpu_;
+    FrameScene& scene = gpu.imageScene;
+    scene.Clear();
+    CollectObject(root, scene);
+    std::vector<Vec3> points = ScenePoints(scene);
+    if (points.empty()) {
+        error = "\"" + root.Name() + "\" has nothing to draw";
+        return false;
+    }
+    int samples = std::min(kObjectImageSamples, gpu.maxSamples);
+    if (!gpu.imageTarget.Ensure(size, size, samples, true, error) ||
+        (samples > 0 && !gpu.imageResolve.Ensure(size, size, 0, false, error))) {
+        return false;
+    }
+    CameraView view = FramingView(points, size);
+
+    FrameLighting lighting;
+    lighting.sunDirection = -(kObjectImageSun * Vec3::Forward()).Normalized();
+    lighting.sunColor = {1.05f, 1.0f, 0.95f};
+    lighting.atmosphere.fog = false;
+    lighting.atmosphere.ambientSky = {0.55f, 0.58f, 0.62f};
+    lighting.atmosphere.ambientGround = {0.32f, 0.3f, 0.27f};
+
+    DriverAllocations driverAllocations;
+    glBindFramebuffer(GL_FRAMEBUFFER, gpu.imageTarget.Framebuffer());
+    glViewport(0, 0, size, size);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClearColor(background.r, background.g, background.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    RenderStats stats;
+    gpu.scene.DrawObjects(scene, view, lighting, gpu.meshes, gpu.textures, frame_, instancing_, stats);
+    const RenderTarget* source = &gpu.imageTarget;
+    if (samples > 0) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, gpu.imageTarget.Framebuffer());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, gpu.imageResolve.Framebuffer());
+        glBlitFramebuffer(0, 0, size, size, 0, 0, size, size, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        source = &gpu.imageResolve;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, source->Framebuffer());
+    ReadRowsTopFirst(size, size, out.rgba);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    for (size_t i = 3; i < out.rgba.size(); i += 4) {
+        out.rgba[i] = 255;
+    }
+    out.width = size;
+    out.height = size;
+    ++out.version;
+    scene.Clear();
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/EngineModule.h"
+#include "platform/math/Color.h"
 #include "platform/render/OverlayDrawList.h"
 #include "platform/render/RenderStats.h"
 
@@ -14,6 +15,7 @@ struct SDL_Window;
 namespace kestrova {
 
 class Engine;
+class GameObject;
 class GlContext;
 
 // What one quality level draws. Levels by index:
@@ -70,6 +72,15 @@ public:
     // Writes the last drawn frame as a PNG; false with `error` for an empty path, no GL context
     // or a file that cannot be written.
     bool Screenshot(const std::string& path, int& width, int& height, std::string& error);
+
+    // Draws `root` and its shown descendants alone (none of the scenes), framed by FramingView and lit
+    // by a fixed sun over `background`, into a size x size picture: opaque RGBA rows from the top. Works
+    // for objects outside the live scenes (templates) and leaves the next frame as it would have been.
+    // False with `error` when there is no GL context, `size` is outside 1 to kMaxObjectImage, or nothing
+    // under `root` can be drawn.
+    static constexpr int kMaxObjectImage = 1024;
+    bool RenderObjectImage(const GameObject& root, int size, Color background, OverlayImage& out,
+                           std::string& error);
 
     const RenderStats& Stats() const { return stats_; }
     // How often mesh data went to the GPU so far.

@@ -16,11 +16,12 @@ void LayoutGroup::Reflect(Reflector& r) {
     r.Field("cellSize", cellSize);
 }
 
-void LayoutGroup::Arrange() {
+Vec2 LayoutGroup::Arrange() {
     bool fixedCells = cellSize.x > 0 && cellSize.y > 0;
     Vec2 cursor = padding;  // distance from the top-left corner, x right, y down
     float lineExtent = 0;   // the largest cell across the current row (column)
     int inLine = 0;
+    Vec2 far;  // the farthest right and bottom edges of the children
     for (Transform* child : GetTransform().Children()) {
         GameObject& object = child->Owner();
         auto* rect = object.GetComponent<RectTransform>();
@@ -44,6 +45,7 @@ void LayoutGroup::Arrange() {
         rect->anchorMax = {0, 1};
         rect->pivot = {0, 1};
         rect->anchoredPosition = {cursor.x, -cursor.y};
+        far = {std::max(far.x, cursor.x + size.x), std::max(far.y, cursor.y + size.y)};
         if (vertical) {
             cursor.y += size.y + spacing.y;
             lineExtent = std::max(lineExtent, size.x);
@@ -53,6 +55,7 @@ void LayoutGroup::Arrange() {
         }
         ++inLine;
     }
+    return {far.x + padding.x, far.y + padding.y};
 }
 
 }  // namespace kestrova

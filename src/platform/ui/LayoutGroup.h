@@ -23,7 +23,8 @@ public:
     Vec2 cellSize;  // (0, 0): every child keeps its own size
 
     // Positions the children of the owner; called by the layout pass before they are placed.
-    void Arrange();
+    // Returns the size the arranged children cover, padding included on both sides.
+    Vec2 Arrange();
 };
 
 }  // namespace kestrova

@@ -11,6 +11,7 @@
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
@@ -25,6 +26,7 @@ void RegisterUiComponents(TypeRegistry& types) {
     types.Register<CanvasGroup>();
     types.Register<RectMask>();
     types.Register<LayoutGroup>();
+    types.Register<ScrollView>();
     types.Register<Image>();
     types.Register<RawImage>();
     types.Register<Text>();

@@ -17,6 +17,7 @@
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/UiPainter.h"
@@ -42,6 +43,39 @@ bool HasRaycastGraphic(const GameObject& object) {
         }
     }
     return false;
+}
+
+// The nearest enabled scroll view on `object` or above it whose axis `moved` exceeds the
+// threshold along.
+ScrollView* ScrollViewMovedBy(GameObject* object, Vec2 moved) {
+    for (GameObject* at = object; at;) {
+        for (ScrollView* view : at->GetComponents<ScrollView>()) {
+            if (view->Enabled() && std::abs(view->AlongAxis(moved)) > ScrollView::kDragThreshold) {
+                return view;
+            }
+        }
+        Transform* parent = at->GetTransform().Parent();
+        at = parent ? &parent->Owner() : nullptr;
+    }
+    return nullptr;
+}
+
+// A rect with an area that shares none of it with the clip rect (an empty rect may still hold a
+// text that overflows it, so it is drawn and left to the clipping).
+bool OutsideClip(const UiRect& rect, const UiRect& clip) {
+    UiRect in = clip.Intersect(rect);
+    return rect.width > 0 && rect.height > 0 && (in.width <= 0 || in.height <= 0);
+}
+
+ScrollView* ScrollViewAround(GameObject* object) {
+    for (GameObject* at = object; at;) {
+        if (ScrollView* view = EnabledComponent<ScrollView>(*at)) {
+            return view;
+        }
+        Transform* parent = at->GetTransform().Parent();
+        at = parent ? &parent->Owner() : nullptr;
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -143,13 +177,18 @@ void UiSystem::Walk(GameObject& object, const UiRect& parentLocal, const Inherit
     if (rect) {
         rect->SetLayoutResult(local, screenRect, std::abs(here.map.scale.y), here.alpha, here.interactable,
                               pass_);
-        bool hittable = here.blocks && (HasRaycastGraphic(object) || !HandlersOf(object).empty());
+        bool hittable = here.blocks && (HasRaycastGraphic(object) || !HandlersOf(object).empty() ||
+                                        EnabledComponent<ScrollView>(object));
         nodes_.push_back({&object, rect, hittable, here.clip, here.clipRect});
         for (Selectable* s : object.GetComponents<Selectable>()) {
             s->RefreshTint();
         }
     }
-    if (EnabledComponent<RectMask>(object)) {
+    auto* scroll = EnabledComponent<ScrollView>(object);
+    if (scroll && rect) {
+        scroll->Layout(local);
+    }
+    if (scroll || EnabledComponent<RectMask>(object)) {
         here.clipRect = here.clip ? here.clipRect.Intersect(screenRect) : screenRect;
         here.clip = true;
     }
@@ -212,6 +251,7 @@ void UiSystem::Input() {
     input_.ProcessFrame();
     RefreshLayout();
     // Copied: handlers may not change the fingers, but the list must not move under us.
+    RouteWheel();
     std::vector<Finger> fingers = input_.AllFingers();
     for (const Finger& f : fingers) {
         if (f.wentDown) {
@@ -240,15 +280,19 @@ void UiSystem::FingerDown(int finger, Vec2 position) {
         if (option >= 0) {
             open->SetValue(option);
         }
-        presses_.push_back({finger, nullptr, position});
+        presses_.push_back({finger, nullptr, position, nullptr, nullptr});
         dirty_ = true;
         return;
     }
-    GameObject* target = HandlerAt(position);
+    GameObject* hit = HitTest(position);
+    GameObject* target = HandlerOwner(hit);
+    if (!target && !ScrollViewAround(hit)) {
+        return;
+    }
+    presses_.push_back({finger, target, position, hit, nullptr});
     if (!target) {
         return;
     }
-    presses_.push_back({finger, target, position});
     PointerEvent event{finger, position, {}, position};
     for (PointerHandler* h : HandlersOf(*target)) {
         h->OnPointerDown(event);
@@ -256,11 +300,43 @@ void UiSystem::FingerDown(int finger, Vec2 position) {
     dirty_ = true;
 }
 
+bool UiSystem::TakeOverForScroll(Press& press, Vec2 position) {
+    ScrollView* view = ScrollViewMovedBy(press.hit.Get(), position - press.pressPosition);
+    if (!view) {
+        return false;
+    }
+    press.scrolling = view;
+    if (GameObject* target = press.target.Get()) {
+        PointerEvent event{press.finger, position, {}, press.pressPosition};
+        for (PointerHandler* h : HandlersOf(*target)) {
+            h->OnPointerUp(event);
+        }
+    }
+    press.target = nullptr;
+    // The way to the threshold counts too, so the list stays under the finger.
+    auto* rect = view->Owner().GetComponent<RectTransform>();
+    view->Drag(position - press.pressPosition, rect ? rect->CanvasScale() : 1);
+    dirty_ = true;
+    return true;
+}
+
 void UiSystem::FingerHeld(int finger, Vec2 position, Vec2 delta) {
-    for (const Press& press : presses_) {
-        GameObject* target = press.target.Get();
-        if (press.finger != finger || !target) {
+    for (Press& press : presses_) {
+        if (press.finger != finger) {
             continue;
+        }
+        if (ScrollView* view = press.scrolling.Get()) {
+            auto* rect = view->Owner().GetComponent<RectTransform>();
+            view->Drag(delta, rect ? rect->CanvasScale() : 1);
+            dirty_ = true;
+            return;
+        }
+        if (!press.scrolling && press.hit && TakeOverForScroll(press, position)) {
+            return;
+        }
+        GameObject* target = press.target.Get();
+        if (!target) {
+            return;
         }
         PointerEvent event{finger, position, delta, press.pressPosition};
         for (PointerHandler* h : HandlersOf(*target)) {
@@ -295,11 +371,23 @@ void UiSystem::FingerUp(int finger, Vec2 position) {
     dirty_ = true;
 }
 
+void UiSystem::RouteWheel() {
+    for (const WheelEvent& wheel : input_.WheelEvents()) {
+        if (ScrollView* view = ScrollViewAround(HitTest(wheel.position))) {
+            view->Wheel(wheel.notches);
+            dirty_ = true;
+        }
+    }
+}
+
 void UiSystem::Render() {
     RefreshLayout();
     drawList_.Clear();
     UiPainter painter(drawList_);
     for (const Node& node : nodes_) {
+        if (node.clip && OutsideClip(node.rect->ScreenRect(), node.clipRect)) {
+            continue;  // scrolled out of its viewport
+        }
         painter.SetClip(node.clip, node.clipRect);
         for (Graphic* g : node.object->GetComponents<Graphic>()) {
             if (g->Enabled()) {

@@ -19,6 +19,7 @@ class Font;
 class FontAtlas;
 class GameObject;
 class RectTransform;
+class ScrollView;
 class TouchInput;
 
 // The retained user interface: lays out every canvas tree, routes the fingers of the frame to
@@ -86,8 +87,10 @@ private:
     };
     struct Press {
         int finger;
-        Ref<GameObject> target;  // none: the press closed a drop-down list
+        Ref<GameObject> target;  // none: the press closed a drop-down list, or hit only a scroll view
         Vec2 pressPosition;
+        Ref<GameObject> hit;        // what the finger went down on, for finding scroll views
+        Ref<ScrollView> scrolling;  // the scroll view that took the finger over, once it did
     };
     struct FontSlot {
         std::unique_ptr<Font> font;
@@ -100,6 +103,10 @@ private:
     void FingerDown(int finger, Vec2 position);
     void FingerHeld(int finger, Vec2 position, Vec2 delta);
     void FingerUp(int finger, Vec2 position);
+    // Hands a press to the nearest scroll view round what it hit once it moved far enough along
+    // that view's axis: its control is released first.
+    bool TakeOverForScroll(Press& press, Vec2 position);
+    void RouteWheel();
     std::vector<PointerHandler*> HandlersOf(GameObject& object) const;
     GameObject* HandlerOwner(GameObject* hit) const;
     FontSlot& Slot(bool bold);

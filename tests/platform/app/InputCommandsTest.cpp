@@ -169,6 +169,28 @@ TEST_F(InputCommandsTest, DragMovesTheFingerEachFrameOnTouchFieldsAndSliders) {
     EXPECT_NEAR(slider->Value(), 75, 1e-3);
 }
 
+TEST_F(InputCommandsTest, WheelTurnsOverAControlOrAPointForOneFrame) {
+    uint64_t frame = FrameCount();
+    Json answer = Run({{"cmd", "wheel"}, {"path", "Canvas/Field"}, {"dy", -3}});
+    ASSERT_EQ(answer["ok"], true) << answer.dump();
+    EXPECT_EQ(FrameCount(), frame + 1);
+    ASSERT_EQ(input.WheelEvents().size(), 1u) << "the turn is the stepped frame's";
+    EXPECT_EQ(input.WheelEvents()[0].position, Vec2(950, 250));
+    EXPECT_EQ(input.WheelEvents()[0].notches, Vec2(0, -3));
+    answer = Run({{"cmd", "wheel"}, {"x", 10}, {"y", 20}, {"dx", 1}});
+    ASSERT_EQ(answer["ok"], true) << answer.dump();
+    EXPECT_EQ(input.WheelEvents()[0].notches, Vec2(1, 0));
+    engine.Frame(1.0f / 60, false);
+    EXPECT_TRUE(input.WheelEvents().empty());
+
+    for (const Json& bad :
+         {Json{{"cmd", "wheel"}, {"path", "Canvas/Field"}},
+          Json{{"cmd", "wheel"}, {"path", "Canvas/Hidden"}, {"dy", 1}},
+          Json{{"cmd", "wheel"}, {"dy", "1"}, {"x", 0}, {"y", 0}}, Json{{"cmd", "wheel"}, {"dy", 1}}}) {
+        EXPECT_EQ(Run(bad)["ok"], false) << bad.dump();
+    }
+}
+
 TEST_F(InputCommandsTest, TapObjectTapsWhereTheMainCameraShowsTheObject) {
     GameObject& eye = Scene().CreateObject("Eye");
     eye.AddComponent<Camera>().isMain = true;

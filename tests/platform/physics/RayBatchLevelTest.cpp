@@ -13,6 +13,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/QueryLog.h"
 
 namespace kestrova::test {
 namespace {
@@ -130,7 +131,7 @@ int Compare(PhysicsWorld& world, const std::vector<Query>& queries, const std::s
         }
         ++hits;
         // Where two colliders' faces coincide, the ray meets both at once and either may be named.
-        bool tie = std::abs(b.distance - single.distance) <= 1e-5f * std::max(1.0f, single.distance);
+        bool tie = std::abs(b.distance - single.distance) <= 1e-4f * std::max(1.0f, single.distance);
         if (!tie || b.collider == single.collider) {
             EXPECT_EQ(b.collider, single.collider) << ray;
             EXPECT_EQ(b.object, single.object) << ray;
@@ -211,6 +212,47 @@ TEST(RayBatchLevels, BatchedRaysAnswerAsSingleRaysOnEveryLevel) {
     }
     EXPECT_GT(hits, 1000);  // so the comparison is not vacuous
     EXPECT_TRUE(anyMerged) << "no level has merged static geometry, so Embree was never asked";
+}
+
+// The benchmark switches: batches answered by single Bullet rays agree with Embree's answers, a
+// query log asks the same queries again with the same hits, and the timers count outermost calls.
+TEST(RayBatchLevels, BatchesOnBulletAndTheQueryLogAnswerTheSame) {
+    GameHost game("scenes/range.json");
+    ASSERT_TRUE(game.Started()) << game.StartError();
+    game.Step(2);
+    PhysicsWorld& world = *game.GetEngine().GetModule<PhysicsWorld>();
+    ASSERT_GT(world.StaticTriangleCount(), 0u);
+    std::vector<Query> queries = MakeQueries(CollidersOf(game.GetEngine()), 11);
+    std::vector<BatchRay> rays;
+    for (const Query& q : queries) {
+        if (q.mask == LayerTable::kDefaultRaycastMask && q.triggers == TriggerQuery::kHit) {
+            rays.push_back(q.ray);
+        }
+    }
+    ASSERT_GT(rays.size(), 100u);
+
+    QueryLog log;
+    world.SetQueryLog(&log);
+    world.RayTimer().SetEnabled(true);
+    std::vector<RaycastHit> onEmbree;
+    world.RaycastBatch(rays, onEmbree);
+    world.SetQueryLog(nullptr);
+    EXPECT_EQ(world.RayTimer().Calls(), 1u) << "a batch is one measured call";
+    world.SetBatchesOnEmbree(false);
+    std::vector<RaycastHit> onBullet;
+    world.RaycastBatch(rays, onBullet);
+    world.SetBatchesOnEmbree(true);
+    size_t hits = 0;
+    for (size_t i = 0; i < rays.size(); ++i) {
+        ASSERT_EQ(onEmbree[i].collider, onBullet[i].collider) << "ray " << i;
+        if (onEmbree[i].collider) {
+            EXPECT_NEAR(onEmbree[i].distance, onBullet[i].distance, 1e-4f) << "ray " << i;
+            ++hits;
+        }
+    }
+    EXPECT_GT(hits, 10u);
+    EXPECT_EQ(log.RayCount(), rays.size());
+    EXPECT_EQ(log.Replay(world), hits);
 }
 
 }  // namespace

@@ -105,6 +105,16 @@ TEST_F(StaticGeometryTest, MergedCollidersStillMeetOverlapsTriggersAndBodies) {
     ASSERT_EQ(found.size(), 2u);
     EXPECT_NE(std::find(found.begin(), found.end(), Level().Find("wall")->GetComponent<Collider>()),
               found.end());
+    std::vector<Collider*> outside;
+    world.OverlapSphere({0, 1.2f, 7.5f}, 2.1f, outside, ~uint32_t{0}, TriggerQuery::kHit,
+                        OverlapScope::kOutsideStaticGeometry);
+    EXPECT_TRUE(outside.empty()) << "both are merged";
+    Level().Find("crate")->GetTransform().Translate({0, 0.01f, 0}, false);
+    Step();
+    world.OverlapSphere({0, 1.2f, 7.5f}, 2.1f, outside, ~uint32_t{0}, TriggerQuery::kHit,
+                        OverlapScope::kOutsideStaticGeometry);
+    EXPECT_EQ(outside, std::vector<Collider*>{Level().Find("crate")->GetComponent<Collider>()})
+        << "a moved one has left the merged geometry";
 
     // A small fast trigger jumping over the wall in one step, as a bullet does.
     GameObject& bullet = Sphere("bullet", {0, 0, 9.2f}, 0.05f, true);

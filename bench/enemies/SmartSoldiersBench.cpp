@@ -1,0 +1,235 @@
+// What smart soldiers engaged in the skirmish yard cost per frame, headless on one thread: the
+// whole game logic (physics steps, navigation, AI, perception, view cones, bullets), split into
+// ray queries, overlaps, the crowd, physics steps and the rest (game logic and engine overhead).
+// Beside it, in the same run, the bare library work those frames hold: one frame's ray and
+// overlap queries asked again alone, plus the crowd's and the physics steps' own time. The same
+// scene with the cones' batches answered one ray at a time by Bullet is the comparison case.
+//
+// The soldiers stand over the yard facing the player's first position, alarmed and firing; the
+// player cannot be shot down, so the fight goes on for the whole run.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "GameComponents.h"
+#include "platform/app/HeadlessHost.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Json.h"
+#include "platform/nav/NavigationSystem.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/QueryLog.h"
+#include "player/KarakterCan.h"
+
+using namespace kestrova;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr float kFrame = 1.0f / 60;
+constexpr float kPi = 3.14159265f;
+// The player's first position in the yard, which the soldiers face.
+constexpr float kPlayerX = 0;
+constexpr float kPlayerZ = -9;
+
+// Soldier i of n on a grid over the yard in front of the player's cover line, facing him: the
+// near ones see him in their cones, the rest are alarmed by their neighbours, and all fire from
+// across the yard.
+Json Soldier(int i, int n) {
+    int columns = 1;
+    while (columns * columns * 0.9f < static_cast<float>(n)) {
+        ++columns;
+    }
+    int rows = (n + columns - 1) / columns;
+    float x = -27 + 54 * (static_cast<float>(i % columns) + 0.5f) / static_cast<float>(columns);
+    float z = -2 + 49 * (static_cast<float>(i / columns) + 0.5f) / static_cast<float>(std::max(rows, 1));
+    float yaw = std::atan2(kPlayerX - x, kPlayerZ - z) * 180 / kPi;
+    return {{"template", "enemies/ZekiAsker"},
+            {"name", "Kusatma" + std::to_string(i)},
+            {"position", {x, 0, z}},
+            {"rotation", {0, yaw, 0}},
+            {"fields",
+             {{"DusmanAI.sightRange", 70},
+              {"DusmanAI.attackRange", 60},
+              {"DusmanAI.yFarketmeSuresiDepo", 0.2},
+              {"DusmanAI.walkPointRange", 4}}}};
+}
+
+std::string Yard(int soldiers) {
+    std::ifstream in(fs::path(KESTROVA_SOURCE_DIR) / "content/scenes/skirmish.json");
+    Json scene = Json::parse(in);
+    Json ring = Json::array();
+    for (int i = 0; i < soldiers; ++i) {
+        ring.push_back(Soldier(i, soldiers));
+    }
+    scene["objects"].push_back({{"name", "Kusatma"}, {"children", ring}});
+    return scene.dump();
+}
+
+double PeakResidentMegabytes() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0) {
+            std::istringstream fields(line.substr(6));
+            double kilobytes = 0;
+            fields >> kilobytes;
+            return kilobytes / 1024;
+        }
+    }
+    return 0;
+}
+
+class Yardfight {
+public:
+    Yardfight(int soldiers, bool batchesOnEmbree)
+        : dir_(fs::temp_directory_path() / ("kestrova-smart-bench-" + std::to_string(soldiers))) {
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "data");
+        std::ofstream(dir_ / "yard.json") << Yard(soldiers);
+        HostConfig config;
+        config.headless = true;
+        config.contentDir = fs::path(KESTROVA_SOURCE_DIR) / "content";
+        config.dataDir = dir_ / "data";
+        config.scene = (dir_ / "yard.json").string();
+        host_ = std::make_unique<HeadlessHost>(config, RegisterGameComponents);
+        if (!host_->Start(error_)) {
+            return;
+        }
+        Engine& engine = host_->GetEngine();
+        engine.GetLog().SetInfoEnabled(false);
+        physics_ = engine.GetModule<PhysicsWorld>();
+        navigation_ = engine.GetModule<NavigationSystem>();
+        physics_->SetBatchesOnEmbree(batchesOnEmbree);
+        if (GameObject* player = engine.Find("KarakterHepsi/Karakter")) {
+            if (auto* health = player->GetComponent<KarakterCan>()) {
+                health->can = 1e30f;
+            }
+        }
+        // Past set-up and the notice delay, into the fight.
+        for (int i = 0; i < 150; ++i) {
+            engine.Frame(kFrame, false);
+        }
+        engaged_ = static_cast<int>(engine.FindAllWithTag("dusman").size());
+    }
+    ~Yardfight() {
+        host_.reset();
+        fs::remove_all(dir_);
+    }
+
+    bool Ok(std::string& error) const {
+        error = error_;
+        return error_.empty() && physics_ && navigation_;
+    }
+    Engine& GetEngine() { return host_->GetEngine(); }
+    PhysicsWorld& Physics() { return *physics_; }
+    NavigationSystem& Navigation() { return *navigation_; }
+    int Soldiers() const { return engaged_; }
+
+    void SetTiming(bool on) {
+        for (WorkTimer* timer : Timers()) {
+            timer->SetEnabled(on);
+            timer->Reset();
+        }
+    }
+    std::array<WorkTimer*, 4> Timers() {
+        return {&physics_->RayTimer(), &physics_->OverlapTimer(), &navigation_->CrowdTimer(),
+                &physics_->StepTimer()};
+    }
+
+private:
+    fs::path dir_;
+    std::unique_ptr<HeadlessHost> host_;
+    std::string error_;
+    PhysicsWorld* physics_ = nullptr;
+    NavigationSystem* navigation_ = nullptr;
+    int engaged_ = 0;
+};
+
+// Seconds one pass over `log` takes, the best of a few.
+double ReplaySeconds(const QueryLog& log, const PhysicsWorld& world) {
+    double best = 1e9;
+    for (int i = 0; i < 5; ++i) {
+        auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(log.Replay(world));
+        best =
+            std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    return best;
+}
+
+void RunFight(benchmark::State& state, bool batchesOnEmbree) {
+    Yardfight fight(static_cast<int>(state.range(0)), batchesOnEmbree);
+    std::string error;
+    if (!fight.Ok(error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    Engine& engine = fight.GetEngine();
+    fight.SetTiming(true);
+    int64_t frames = 0;
+    double total = 0;
+    double worst = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        engine.Frame(kFrame, false);
+        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        total += seconds;
+        worst = std::max(worst, seconds);
+        ++frames;
+    }
+    auto timers = fight.Timers();
+    double perFrame = 1e3 / static_cast<double>(std::max<int64_t>(frames, 1));
+    double frame = total * perFrame;
+    double rays = timers[0]->Seconds() * perFrame;
+    double overlaps = timers[1]->Seconds() * perFrame;
+    double crowd = timers[2]->Seconds() * perFrame;
+    double steps = timers[3]->Seconds() * perFrame;
+    fight.SetTiming(false);
+
+    // One more frame with its queries kept, then asked again alone.
+    QueryLog log;
+    fight.Physics().SetQueryLog(&log);
+    engine.Frame(kFrame, false);
+    fight.Physics().SetQueryLog(nullptr);
+    double bareQueries = ReplaySeconds(log, fight.Physics()) * 1e3;
+
+    double bareLibrary = bareQueries + crowd + steps;
+    state.counters["soldiers"] = fight.Soldiers();
+    state.counters["frame_ms"] = frame;
+    state.counters["worst_frame_ms"] = worst * 1e3;
+    state.counters["per_soldier_us"] = frame * 1e3 / std::max(fight.Soldiers(), 1);
+    state.counters["logic_ms"] = frame - rays - overlaps - crowd - steps;
+    state.counters["rays_ms"] = rays;
+    state.counters["overlaps_ms"] = overlaps;
+    state.counters["crowd_ms"] = crowd;
+    state.counters["physics_ms"] = steps;
+    state.counters["rays_per_frame"] = static_cast<double>(log.RayCount());
+    state.counters["overlaps_per_frame"] = static_cast<double>(log.OverlapCount());
+    state.counters["bare_queries_ms"] = bareQueries;
+    state.counters["bare_library_ms"] = bareLibrary;
+    state.counters["frame_over_bare"] = bareLibrary > 0 ? frame / bareLibrary : 0;
+    state.counters["peak_rss_mb"] = PeakResidentMegabytes();
+}
+
+void SmartSoldiers(benchmark::State& state) {
+    RunFight(state, true);
+}
+
+void SmartSoldiersOnBulletRays(benchmark::State& state) {
+    RunFight(state, false);
+}
+
+BENCHMARK(SmartSoldiers)->Arg(10)->Arg(50)->Arg(100)->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond);
+BENCHMARK(SmartSoldiersOnBulletRays)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
+
+}  // namespace

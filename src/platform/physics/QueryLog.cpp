@@ -1,0 +1,70 @@
+#include "platform/physics/QueryLog.h"
+
+#include <span>
+
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
+
+namespace kestrova {
+
+namespace {
+
+enum Kind : uint8_t { kRay, kBatch, kOverlap };
+
+}  // namespace
+
+void QueryLog::AddRay(const BatchRay& ray, uint32_t mask, TriggerQuery triggers) {
+    rays_.push_back({ray, mask, triggers});
+    order_.push_back(kRay);
+}
+
+void QueryLog::AddBatch(const std::vector<BatchRay>& rays, uint32_t mask, TriggerQuery triggers,
+                        RayScope scope) {
+    batches_.push_back({batchRays_.size(), rays.size(), mask, triggers, scope});
+    batchRays_.insert(batchRays_.end(), rays.begin(), rays.end());
+    order_.push_back(kBatch);
+}
+
+void QueryLog::AddOverlap(Vec3 center, float radius, uint32_t mask, TriggerQuery triggers,
+                          OverlapScope scope) {
+    overlaps_.push_back({center, radius, mask, triggers, scope});
+    order_.push_back(kOverlap);
+}
+
+void QueryLog::Clear() {
+    rays_.clear();
+    batchRays_.clear();
+    batches_.clear();
+    overlaps_.clear();
+    order_.clear();
+}
+
+size_t QueryLog::Replay(const PhysicsWorld& world) const {
+    size_t hits = 0;
+    size_t ray = 0;
+    size_t batch = 0;
+    size_t overlap = 0;
+    std::vector<RaycastHit> batchHits;
+    std::vector<Collider*> touching;
+    for (uint8_t kind : order_) {
+        if (kind == kRay) {
+            const Ray& r = rays_[ray++];
+            RaycastHit hit;
+            hits += world.Raycast(r.ray.origin, r.ray.direction, hit, r.ray.maxDistance, r.mask, r.triggers);
+        } else if (kind == kBatch) {
+            const Batch& b = batches_[batch++];
+            world.RaycastBatch(std::span(batchRays_).subspan(b.first, b.count), batchHits, b.mask, b.triggers,
+                               b.scope);
+            for (const RaycastHit& hit : batchHits) {
+                hits += hit.collider != nullptr;
+            }
+        } else {
+            const Overlap& o = overlaps_[overlap++];
+            world.OverlapSphere(o.center, o.radius, touching, o.mask, o.triggers, o.scope);
+            hits += touching.size();
+        }
+    }
+    return hits;
+}
+
+}  // namespace kestrova

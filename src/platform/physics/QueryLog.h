@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/math/Vec3.h"
+#include "platform/physics/RaycastHit.h"
+
+namespace kestrova {
+
+class PhysicsWorld;
+
+// The ray and overlap queries a stretch of frames asked of the physics world, kept so that a
+// benchmark can ask them again alone and compare the game's frame with the bare query work in it.
+class QueryLog {
+public:
+    struct Ray {
+        BatchRay ray;
+        uint32_t mask;
+        TriggerQuery triggers;
+    };
+    struct Batch {
+        size_t first;  // into batchRays_
+        size_t count;
+        uint32_t mask;
+        TriggerQuery triggers;
+        RayScope scope;
+    };
+    struct Overlap {
+        Vec3 center;
+        float radius;
+        uint32_t mask;
+        TriggerQuery triggers;
+        OverlapScope scope;
+    };
+
+    void AddRay(const BatchRay& ray, uint32_t mask, TriggerQuery triggers);
+    void AddBatch(const std::vector<BatchRay>& rays, uint32_t mask, TriggerQuery triggers, RayScope scope);
+    void AddOverlap(Vec3 center, float radius, uint32_t mask, TriggerQuery triggers, OverlapScope scope);
+    void Clear();
+
+    // Asks every query again, in order; the number of hits found.
+    size_t Replay(const PhysicsWorld& world) const;
+
+    size_t RayCount() const { return rays_.size() + batchRays_.size(); }
+    size_t OverlapCount() const { return overlaps_.size(); }
+
+private:
+    std::vector<Ray> rays_;
+    std::vector<BatchRay> batchRays_;
+    std::vector<Batch> batches_;
+    std::vector<Overlap> overlaps_;
+    // Order of the calls: 0 single ray, 1 batch, 2 overlap.
+    std::vector<uint8_t> order_;
+};
+
+}  // namespace kestrova

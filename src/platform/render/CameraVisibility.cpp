@@ -1,0 +1,44 @@
+#include "platform/render/CameraVisibility.h"
+
+#include <algorithm>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Screen.h"
+#include "platform/render/Camera.h"
+
+namespace kestrova {
+
+bool CameraVisibility::SphereVisible(Vec3 centre, float radius) {
+    if (gatheredFrame_ != engine_.GetTime().FrameCount()) {
+        Gather();
+    }
+    for (const Frustum& frustum : frustums_) {
+        if (frustum.SphereVisible(centre, radius)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void CameraVisibility::Add(const Camera& camera) {
+    Remove(camera);
+    cameras_.push_back(&camera);
+    gatheredFrame_ = UINT64_MAX;
+}
+
+void CameraVisibility::Remove(const Camera& camera) {
+    std::erase(cameras_, &camera);
+    gatheredFrame_ = UINT64_MAX;
+}
+
+void CameraVisibility::Gather() {
+    gatheredFrame_ = engine_.GetTime().FrameCount();
+    frustums_.clear();
+    const Screen& screen = engine_.GetScreen();
+    for (const Camera* camera : cameras_) {
+        CameraView view = camera->View(screen);
+        frustums_.emplace_back(view.ProjectionMatrix() * view.ViewMatrix());
+    }
+}
+
+}  // namespace kestrova

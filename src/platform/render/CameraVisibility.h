@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/EngineModule.h"
+#include "platform/math/Vec3.h"
+#include "platform/render/Frustum.h"
+
+namespace kestrova {
+
+class Camera;
+class Engine;
+
+// Whether any enabled camera can see a place this frame, for work that only matters when drawn
+// (a view cone's mesh). The cameras' frustums are worked out once per frame, on the first question.
+class CameraVisibility final : public EngineModule {
+public:
+    explicit CameraVisibility(Engine& engine) : engine_(engine) {}
+
+    // False only when the sphere lies wholly outside every enabled camera's view.
+    bool SphereVisible(Vec3 centre, float radius);
+
+    // Cameras join while enabled on an active object (their OnEnable and OnDisable).
+    void Add(const Camera& camera);
+    void Remove(const Camera& camera);
+
+private:
+    void Gather();
+
+    Engine& engine_;
+    std::vector<const Camera*> cameras_;
+    std::vector<Frustum> frustums_;
+    uint64_t gatheredFrame_ = UINT64_MAX;
+};
+
+}  // namespace kestrova
