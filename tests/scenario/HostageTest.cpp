@@ -150,6 +150,41 @@ TEST_F(Hostage, LosingTheFocusPausesUntilThePlayerResumes) {
     EXPECT_FALSE(Shown(kButtons + "/PauseMenu"));
 }
 
+// The kit's pieces work in this level: crouch and run/walk, the out-of-BBs purchase, the pause menu,
+// the banner switch, and play again behind the loading screen.
+TEST_F(Hostage, TheKitsButtonsPurchasesPauseAndBannerWorkHere) {
+    ASSERT_TRUE(ArriveAt("Yerler/Baslangic"));
+    EXPECT_FALSE(Shown("BannerCanvas/BannerAlani"));
+    for (const auto& [button, field] : {std::pair{"/EgilTus", "egilme"}, std::pair{"/KosmaTus", "kosma"}}) {
+        Json before = Player(field);
+        game.Ok({{"cmd", "click"}, {"path", kButtons + button}});
+        game.Step(1);
+        EXPECT_NE(Player(field), before) << button;
+    }
+    game.Set("KarakterHepsi/SistemKontrol.ParaKontrol.para", 5000);
+    int bbs = game.Pref("boncukAdeti");
+    game.Set(kUi + "/BoncukMenu.active", true);
+    game.Ok({{"cmd", "click"}, {"path", kUi + "/BoncukMenu/SatinAlTus"}});
+    game.Step(1);
+    EXPECT_EQ(game.Pref("boncukAdeti"), bbs + 250);
+    EXPECT_EQ(game.Pref("para"), 3500);
+    game.Step(240);
+    EXPECT_TRUE(Shown("BannerCanvas/BannerAlani")) << "shown four seconds after the start";
+
+    game.Ok({{"cmd", "click"}, {"path", kButtons + "/PauseTus"}});
+    EXPECT_TRUE(Shown(kButtons + "/PauseMenu"));
+    game.Ok({{"cmd", "click"}, {"path", kButtons + "/PauseMenu/Panel/TekrarTus"}});
+    EXPECT_TRUE(Shown("KarakterHepsi/Yukleniyor/Panel"));
+    int scene = -1;
+    for (int i = 0; i < 600 && !(scene == 5 && !Shown("KarakterHepsi/Yukleniyor/Panel")); ++i) {
+        scene = game.Ok({{"cmd", "step"}})["scene"].get<int>();
+    }
+    EXPECT_EQ(scene, 5);
+    game.Step(2);
+    EXPECT_EQ(game.Get(kRehine + "asama1"), true);
+    EXPECT_TRUE(Shown("GorevEkrani/Baslama"));
+}
+
 // Closing the game while the level stands paused (the focus went first) keeps what was stored:
 // the next start has the money of the kill made before.
 TEST(HostageClosing, ClosingWhilePausedLosesNothingStored) {
