@@ -95,6 +95,18 @@ void Sniper::Update() {
     if (!bitti_ && AlarmRaised()) {
         OyunuBitir(0);
     }
+    if (asama3 || bitti_) {
+        KeepNormalView();
+    }
+}
+
+// The character turns the camera control to the sniper view at every arrival at a sniper position;
+// after the sniper view has ended nothing else would turn it back.
+void Sniper::KeepNormalView() {
+    Karakter* player = krk.Get();
+    if (CameraControl* control = player ? player->Owner().GetComponent<CameraControl>() : nullptr) {
+        control->sniper = false;
+    }
 }
 
 bool Sniper::AlarmRaised() const {
@@ -132,6 +144,11 @@ void Sniper::AsamaTextBelirle() {
 }
 
 void Sniper::SniperBaslat() {
+    // The character calls this at every arrival at a sniper position after a tap; once the shot is
+    // done, walking through the nest again must not bring back a sniper view nothing would close.
+    if (!asama1) {
+        return;
+    }
     SetActive(karakter, false);
     SetActive(karakterTuslar, false);
     SetActive(sniperTuslar, true);
@@ -165,9 +182,7 @@ void Sniper::SniperKapat() {
     ShowCamera(cam, true);
     ShowCamera(SniperKamera, false);
     SetFieldOfView(cam, kNormalGorus);
-    if (CameraControl* control = player ? player->Owner().GetComponent<CameraControl>() : nullptr) {
-        control->sniper = false;
-    }
+    KeepNormalView();
     AsamaTextBelirle();
 }
 

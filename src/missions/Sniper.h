@@ -32,7 +32,8 @@ public:
     void Start() override;
     void Update() override;
 
-    // Enters the sniper view (stage 1 to 2); called by the character at a sniper position.
+    // Enters the sniper view (stage 1 to 2); called by the character at a sniper position. Only
+    // stage 1 takes it.
     void SniperBaslat();
     // The delayed end of stage 2.
     void Asama2Tamam();
@@ -83,6 +84,7 @@ private:
     static void SetFieldOfView(const Ref<GameObject>& object, float degrees);
     // A soldier engaging the player while the target still lives gives the mission away.
     bool AlarmRaised() const;
+    void KeepNormalView();
 
     bool hedefGitti_ = false;  // the target's removal has been seen (stage 2 ends once)
     bool bitti_ = false;       // won or failed

@@ -173,6 +173,21 @@ TEST(Sniper, TheSniperViewLastsUntilASecondAfterTheTargetIsGone) {
     EXPECT_GT(game.Object("KarakterHepsi/Karakter")["position"][0].get<float>(), 0.5f);
 }
 
+TEST(Sniper, ReturningToTheNestAfterTheShotKeepsTheNormalView) {
+    Mission game;
+    game.Step(2);
+    game.ReachStageThree();
+    // What the character does on arriving at a sniper position again.
+    game.StartSniperView();
+    game.Set("KarakterHepsi/Karakter.CameraControl.sniper", true);
+    game.Step(1);
+    EXPECT_TRUE(game.Stage(3));
+    EXPECT_TRUE(game.Shown(kModel));
+    EXPECT_FALSE(game.Shown("SniperTuslar"));
+    EXPECT_TRUE(game.Shown("KarakterHepsi/AnaKamera"));
+    EXPECT_EQ(game.Get("KarakterHepsi/Karakter.CameraControl.sniper"), false);
+}
+
 TEST(Sniper, TheEscapeWinsOnlyInStageThreeAndOnlyCloserThanOne) {
     Mission game;
     game.Step(2);
