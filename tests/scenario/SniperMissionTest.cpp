@@ -6,6 +6,10 @@
 #include <string>
 
 #include "game/GameHost.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiRect.h"
 
 using namespace kestrova;
 
@@ -169,6 +173,47 @@ TEST_F(SniperMission, AGuardAlarmedBeforeTheShotLosesTheMission) {
         scene = game.Ok({{"cmd", "step"}})["scene"].get<int>();
     }
     EXPECT_EQ(scene, 1);
+}
+
+// In the sniper view the zoom slider, the fire button, the objective panel and the level's buttons
+// that stay lie on the screen and clear of each other, on a 16:9 screen and a phone-wide one.
+TEST(SniperMissionLayout, TheSniperViewsControlsStayApartOnEveryScreenShape) {
+    struct Shape {
+        int width, height;
+    };
+    const char* const controls[] = {"KarakterHepsi/SniperTuslar/Zoom",
+                                    "KarakterHepsi/SniperTuslar/AtesTus",
+                                    "GorevEkrani/GorevBilgi",
+                                    "KarakterHepsi/OyunIciTuslar/KosmaTus",
+                                    "KarakterHepsi/OyunIciTuslar/EgilTus",
+                                    "KarakterHepsi/OyunIciTuslar/PauseTus"};
+    for (const Shape& s : {Shape{1280, 720}, Shape{2340, 1080}}) {
+        SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height));
+        test::GameHost game("scenes/sniper.json");
+        ASSERT_TRUE(game.Started()) << game.StartError();
+        game.GetEngine().GetScreen().SetSize(s.width, s.height);
+        game.Step(2);
+        game.Call(kController + "SniperBaslat");
+        game.Step(1);
+        std::vector<UiRect> rects;
+        for (const char* path : controls) {
+            GameObject* object = game.GetEngine().Find(path);
+            ASSERT_TRUE(object && object->ActiveInHierarchy()) << path;
+            const UiRect& r = object->GetComponent<RectTransform>()->ScreenRect();
+            EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.width <= s.width && r.y + r.height <= s.height)
+                << path;
+            rects.push_back(r);
+        }
+        for (size_t i = 0; i < rects.size(); ++i) {
+            for (size_t j = i + 1; j < rects.size(); ++j) {
+                const UiRect& a = rects[i];
+                const UiRect& b = rects[j];
+                bool apart = a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y ||
+                             b.y + b.height <= a.y;
+                EXPECT_TRUE(apart) << controls[i] << " and " << controls[j];
+            }
+        }
+    }
 }
 
 }  // namespace
