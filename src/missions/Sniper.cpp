@@ -206,6 +206,17 @@ void Sniper::OyunuBitir(int a) {
     if (a == 0 || a == 1) {
         bitti_ = true;
         ShowFailure(a, oyunSonuMenu, bilgiT, altbilgiT, kAlarm);
+        StopSoldiers();
+    }
+}
+
+// A failed mission is over, as the end screen's loss is: the soldiers stop, so that no shot of
+// theirs brings a second loss panel over the failure panel.
+void Sniper::StopSoldiers() {
+    for (GameObject* enemy : FindEnemies()) {
+        if (DusmanAI* ai = enemy->GetComponent<DusmanAI>()) {
+            ai->SetEnabled(false);
+        }
     }
 }
 

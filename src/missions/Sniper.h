@@ -85,6 +85,7 @@ private:
     // A soldier engaging the player while the target still lives gives the mission away.
     bool AlarmRaised() const;
     void KeepNormalView();
+    void StopSoldiers();
 
     bool hedefGitti_ = false;  // the target's removal has been seen (stage 2 ends once)
     bool bitti_ = false;       // won or failed

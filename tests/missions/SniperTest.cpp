@@ -223,6 +223,7 @@ TEST(Sniper, AnAlarmBeforeTheTargetIsDownLosesWithItsOwnReason) {
     ASSERT_TRUE(game.Shown("Ekran/Basarisiz"));
     EXPECT_EQ(game.Label("Ekran/Basarisiz/Baslik"), "Görev Başarısız.");
     EXPECT_EQ(game.Label("Ekran/Basarisiz/Neden"), "Düşman alarma geçti.");
+    EXPECT_EQ(game.Get("Asker.DusmanAI.enabled"), false) << "the soldiers stop with the mission";
     // A lost mission is not won afterwards.
     game.Kill("Hedef");
     game.Step(kSecond + 3);
