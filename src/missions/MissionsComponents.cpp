@@ -3,6 +3,9 @@
 #include "missions/Juggernoat.h"
 #include "missions/Rehine.h"
 #include "missions/Sniper.h"
+#include "missions/SonKale.h"
+#include "missions/SonsuzMod.h"
+#include "missions/SonsuzRekor.h"
 #include "platform/core/TypeRegistry.h"
 
 namespace kestrova {
@@ -13,6 +16,9 @@ bool RegisterMissionsComponents(TypeRegistry& types, std::string& error) {
     ok = ok && types.Register<Rehine>(error);
     ok = ok && types.Register<Juggernoat>(error);
     ok = ok && types.Register<Sniper>(error);
+    ok = ok && types.Register<SonKale>(error);
+    ok = ok && types.Register<SonsuzMod>(error);
+    ok = ok && types.Register<SonsuzRekor>(error);
     return ok;
 }
 

@@ -3,6 +3,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/GameHost.h"
@@ -57,6 +58,7 @@ struct MenuGame {
         game.Step(20);
     }
     void Menucu(int option) { game.Call("Sistem.Menu.Menucu", {option}); }
+    bool Built(int scene) { return game.GetEngine().Scenes().HasScene(scene); }
     std::vector<std::string> Warnings() {
         std::vector<std::string> lines;
         Json answer = game.Ok({{"cmd", "log"}});
@@ -137,7 +139,7 @@ TEST(Menu, OutfitShopSetsTheCharacterPoseAndQuitEndsTheRun) {
 // A mission the build holds opens behind the loading screen; one it lacks is named in a warning.
 void ExpectOpens(MenuGame& m, int scene) {
     std::vector<std::string> lines = m.Warnings();
-    if (m.game.GetEngine().Scenes().HasScene(scene)) {
+    if (m.Built(scene)) {
         EXPECT_TRUE(lines.empty());
         EXPECT_TRUE(m.game.Object("MenuUI/LevelLoaderMenu")["active"].get<bool>());
         return;
@@ -198,8 +200,13 @@ TEST(Menu, AMissionNotInTheBuildSaysSoInTheLanguageAndTheMenuGoesOn) {
         EXPECT_TRUE(m.game.Object("MenuUI/BilgiInfo")["active"].get<bool>());
         EXPECT_EQ(m.game.Get("MenuUI/BilgiInfo/InfoText.Text.text"), c.text);
         EXPECT_FALSE(m.game.Object("MenuUI/LevelLoaderMenu")["active"].get<bool>());
-        for (int option : {13, 18, 22}) {
-            m.Menucu(option);
+        // Options whose scenes the build lacks leave the menu where it is.
+        const std::pair<int, int> optionScenes[] = {{13, 2}, {14, 3}, {15, 4}, {18, 6},
+                                                    {19, 7}, {20, 8}, {21, 9}, {22, 10}};
+        for (const auto& [option, scene] : optionScenes) {
+            if (!m.Built(scene)) {
+                m.Menucu(option);
+            }
         }
         Json scene = m.game.Ok({{"cmd", "step"}, {"frames", 1}})["scene"];
         m.game.Step(130);

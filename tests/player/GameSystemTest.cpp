@@ -5,6 +5,7 @@
 
 #include "ads/AdService.h"
 #include "game/GameHost.h"
+#include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
 
 namespace kestrova::test {
@@ -337,10 +338,17 @@ TEST(GameSystem, NextMissionFollowsTheCampaignAndStartsAgainAfterTheSixth) {
         LevelGame game;
         game.SetPref("seviye", c.seviye);
         game.Call(kSystem + "LevelAc");
-        // A built mission loads; the log names one the build lacks.
-        EXPECT_EQ(Contains(game.Log(), "there is no scene " + std::to_string(c.scene) + " in the build list"),
-                  !game.GetEngine().Scenes().HasScene(c.scene))
-            << c.seviye;
+        if (game.GetEngine().Scenes().HasScene(c.scene)) {
+            int now = -1;
+            for (int frame = 0; frame < 300 && now != c.scene; ++frame) {
+                now = game.Ok({{"cmd", "step"}, {"frames", 1}})["scene"].get<int>();
+            }
+            EXPECT_EQ(now, c.scene) << c.seviye;
+        } else {
+            EXPECT_TRUE(
+                Contains(game.Log(), "there is no scene " + std::to_string(c.scene) + " in the build list"))
+                << c.seviye;
+        }
         EXPECT_EQ(game.Pref("seviye"), c.stored) << c.seviye;
     }
     LevelGame past;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <optional>
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -13,6 +14,7 @@
 #include "platform/physics/ColliderBody.h"
 #include "platform/physics/QueryCallbacks.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/physics/SphereOverlap.h"
 
 namespace kestrova {
 
@@ -681,14 +683,35 @@ void PhysicsWorld::OverlapSphere(Vec3 center, float radius, std::vector<Collider
     if (!(radius >= 0)) {
         return;
     }
-    btSphereShape sphere(radius);
-    btCollisionObject probe;
-    probe.setCollisionShape(&sphere);
-    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), bullet::ToBt(center)));
-    OverlapCallback callback({mask, triggers}, &probe, out);
-    world_->contactTest(&probe, callback);
+    // The broadphase narrows the candidates; spheres, capsules and boxes are then tested exactly
+    // here, and only other shapes go through Bullet's contact test, whose per-pair set-up is the
+    // costly part of an overlap among many soldiers.
+    btVector3 centre = bullet::ToBt(center);
+    btVector3 reach(radius, radius, radius);
+    QueryFilter filter{mask, triggers};
+    overlapObjects_.clear();
+    ObjectGather gather(filter, overlapObjects_);
+    broadphase_->aabbTest(centre - reach, centre + reach, gather);
     if (scope == OverlapScope::kAll) {
-        staticWorld_->contactTest(&probe, callback);
+        staticBroadphase_->aabbTest(centre - reach, centre + reach, gather);
+    }
+    std::optional<btSphereShape> sphere;
+    btCollisionObject probe;
+    for (const btCollisionObject* object : overlapObjects_) {
+        std::optional<bool> touches = SphereTouches(*object, centre, radius);
+        if (touches) {
+            if (*touches) {
+                out.push_back(static_cast<Collider*>(object->getUserPointer()));
+            }
+            continue;
+        }
+        if (!sphere) {
+            sphere.emplace(radius);
+            probe.setCollisionShape(&*sphere);
+            probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), centre));
+        }
+        OverlapCallback callback(filter, &probe, out);
+        world_->contactPairTest(&probe, const_cast<btCollisionObject*>(object), callback);
     }
 }
 

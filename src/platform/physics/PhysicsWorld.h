@@ -187,8 +187,9 @@ private:
     std::vector<std::unique_ptr<ColliderBody>> bodies_;
     std::vector<TriggerTracker::Pair> scratchPairs_;
     std::vector<std::pair<float, const btCollisionObject*>> sweepHits_;
-    mutable std::vector<BatchRay> fanRays_;                       // scratch of RaycastFan
-    mutable std::vector<const btCollisionObject*> batchObjects_;  // scratch of RaycastBatch
+    mutable std::vector<BatchRay> fanRays_;                         // scratch of RaycastFan
+    mutable std::vector<const btCollisionObject*> batchObjects_;    // scratch of RaycastBatch
+    mutable std::vector<const btCollisionObject*> overlapObjects_;  // scratch of OverlapSphere
     TriggerTracker triggers_;
     uint64_t nextSerial_ = 1;
     std::vector<Ref<GameObject>> staticRoots_;

@@ -61,19 +61,6 @@ bool AcceptTriangle(const void* user, unsigned triangle) {
 
 // The objects of the main world that a query sees within the bounds of a whole batch: each ray
 // then tests these instead of walking the broadphase again.
-struct Gather final : btBroadphaseAabbCallback {
-    const QueryFilter* filter;
-    std::vector<const btCollisionObject*>* out;
-
-    Gather(const QueryFilter& f, std::vector<const btCollisionObject*>& o) : filter(&f), out(&o) {}
-    bool process(const btBroadphaseProxy* proxy) override {
-        if (filter->Accepts(proxy)) {
-            out->push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-        }
-        return true;
-    }
-};
-
 }  // namespace
 
 void PhysicsWorld::RaycastBatch(std::span<const BatchRay> rays, std::vector<RaycastHit>& out, uint32_t mask,
@@ -107,7 +94,7 @@ void PhysicsWorld::RaycastBatch(std::span<const BatchRay> rays, std::vector<Rayc
             high.setMax(bullet::ToBt(ray.origin));
             high.setMax(bullet::ToBt(to));
         }
-        Gather gather(filter, batchObjects_);
+        ObjectGather gather(filter, batchObjects_);
         if (!rays.empty()) {
             broadphase_->aabbTest(low, high, gather);
         }

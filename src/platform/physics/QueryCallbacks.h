@@ -136,6 +136,20 @@ struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
     }
 };
 
+// The objects whose bounds a broadphase test meets, among those the filter accepts.
+struct ObjectGather final : btBroadphaseAabbCallback {
+    const QueryFilter* filter;
+    std::vector<const btCollisionObject*>* out;
+
+    ObjectGather(const QueryFilter& f, std::vector<const btCollisionObject*>& o) : filter(&f), out(&o) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (filter->Accepts(proxy)) {
+            out->push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        }
+        return true;
+    }
+};
+
 inline float RayLength(float maxDistance) {
     return maxDistance < PhysicsWorld::kMaxRayLength ? maxDistance : PhysicsWorld::kMaxRayLength;
 }

@@ -137,6 +137,35 @@ TEST_F(WindowHostRuns, EndsWhenTheWindowClosesOrTheGameQuits) {
     EXPECT_TRUE(closing.CloseRequested());
 }
 
+// Hears the application's focus changes.
+class FocusListener final : public Component {
+    KESTROVA_COMPONENT(FocusListener)
+
+public:
+    void OnApplicationFocus(bool focused) override { heard.push_back(focused); }
+    std::vector<bool> heard;
+};
+
+TEST_F(WindowHostRuns, FocusLostMinimisedAndBackgroundReachTheComponentsAsFocusChanges) {
+    auto& listener = engine.Scenes().Active().CreateObject("listener").AddComponent<FocusListener>();
+    ASSERT_TRUE(host.RunFrame(engine, 0.016f));  // whatever the window itself reported on opening
+    listener.heard.clear();
+    auto push = [](Uint32 type, Uint8 windowEvent) {
+        SDL_Event e{};
+        e.type = type;
+        e.window.event = windowEvent;
+        SDL_PushEvent(&e);
+    };
+    push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_LOST);
+    push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_GAINED);
+    push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_MINIMIZED);
+    push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_RESTORED);
+    push(SDL_APP_WILLENTERBACKGROUND, 0);
+    push(SDL_APP_DIDENTERFOREGROUND, 0);
+    ASSERT_TRUE(host.RunFrame(engine, 0.016f));
+    EXPECT_EQ(listener.heard, (std::vector<bool>{false, true, false, true, false, true}));
+}
+
 TEST_F(WindowHostRuns, TheRendererDrawsIntoTheWindowEachFrame) {
     auto& renderer = engine.AddModule(std::make_unique<Renderer>(engine));
     renderer.UseWindow(host.Window());

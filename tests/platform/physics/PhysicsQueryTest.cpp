@@ -1,3 +1,6 @@
+#include <cmath>
+#include <vector>
+
 #include "PhysicsFixture.h"
 #include "platform/core/MeshData.h"
 #include "platform/physics/MeshCollider.h"
@@ -106,6 +109,49 @@ TEST_F(PhysicsQueryTest, SphereOverlapFindsItsOwnColliderAndHonoursTheMask) {
     EXPECT_EQ(found.size(), 2u);
     EXPECT_TRUE(world.OverlapSphere({30, 1.5f, 0}, 1.5f, layer9).size() == 1);
     EXPECT_TRUE(world.OverlapSphere({30, 1.5f, 0}, -1).empty());
+}
+
+// Spheres, capsules and boxes are tested exactly without Bullet's contact test; a mesh still goes
+// through it. Each case is a probe just inside and just outside a shape's surface.
+TEST_F(PhysicsQueryTest, SphereOverlapIsExactAtTheSurfaceOfEveryShape) {
+    GameObject& standing = Level().CreateObject("standing");
+    standing.GetTransform().SetPosition({0, 0, -30});
+    standing.AddComponent<CapsuleCollider>().SetCenter({0, 1, 0});  // radius 0.5, height 2
+    GameObject& lying = Level().CreateObject("lying");
+    lying.GetTransform().SetPosition({0, 0, -40});
+    lying.GetTransform().SetEulerAngles({0, 0, 90});
+    lying.AddComponent<CapsuleCollider>();
+    GameObject& box = Box("turned", {10, 0, -30}, {2, 2, 2});
+    box.GetTransform().SetEulerAngles({0, 45, 0});
+    Sphere("ball", {-10, 0, -30}, 1);
+    Step();
+    struct Case {
+        const char* what;
+        Vec3 centre;
+        float radius;
+        const char* expected;  // null for none
+    };
+    const float corner = std::sqrt(2.0f);  // the turned box's corner along x
+    for (const Case& c : std::vector<Case>{
+             {"capsule side", {0.8f, 1, -30}, 0.31f, "standing"},
+             {"beside the capsule side", {0.8f, 1, -30}, 0.29f, nullptr},
+             {"above the capsule's cap", {0, 2.3f, -30}, 0.31f, "standing"},
+             {"beyond the capsule's cap", {0, 2.3f, -30}, 0.29f, nullptr},
+             {"end of a lying capsule", {-1.3f, 0, -40}, 0.31f, "lying"},
+             {"beyond a lying capsule", {-1.3f, 0, -40}, 0.29f, nullptr},
+             {"turned box corner", {10 + corner + 0.3f, 0, -30}, 0.31f, "turned"},
+             {"beyond the turned corner", {10 + corner + 0.3f, 0, -30}, 0.29f, nullptr},
+             {"ball", {-8.7f, 0, -30}, 0.31f, "ball"},
+             {"beside the ball", {-8.7f, 0, -30}, 0.29f, nullptr},
+         }) {
+        std::vector<Collider*> found = world.OverlapSphere(c.centre, c.radius);
+        if (!c.expected) {
+            EXPECT_TRUE(found.empty()) << c.what;
+            continue;
+        }
+        ASSERT_EQ(found.size(), 1u) << c.what;
+        EXPECT_EQ(found[0]->Owner().Name(), c.expected) << c.what;
+    }
 }
 
 TEST_F(PhysicsQueryTest, CapsuleHeightAndCentreChangesApplyAtOnce) {
