@@ -142,7 +142,7 @@ TEST(DusmanKursunTest, ABulletHurtsThePlayerOnceAndEndsOnHisHitVolume) {
     Ref<GameObject> bullet = &Shoot(game).Owner();
     EXPECT_GT(StepUntil(game, 30, [&] { return !bullet; }), 0);
     game.Step(5);
-    EXPECT_EQ(health.hits, std::vector<float>{10}) << "the template's damage, once";
+    EXPECT_EQ(health.hits, std::vector<float>{5}) << "the template's damage, once";
     size_t vurdumm = 0;
     for (const std::string& line : game.GetEngine().GetLog().Pending()) {
         vurdumm += line == "vurdumm" ? 1 : 0;

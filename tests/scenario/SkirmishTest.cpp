@@ -247,6 +247,7 @@ TEST_F(Skirmish, ThePlayerShotDownSeesTheLossPanelInHisLanguageAndTheSoldiersSto
         game.SetPref("dil", c.dil);
         Reload();
         GoToFrontLine();
+        game.Set(kPlayer + ".KarakterCan.can", 20);  // the wall covers most of him: a short wait
         ASSERT_TRUE(StepUntil([&] { return game.Object(kLoss)["activeInHierarchy"] == true; }, 60 * 90));
         EXPECT_EQ(game.Get(kLoss + "/Panel/Baslik.Text.text"), c.title);
         EXPECT_EQ(game.Get(kLoss + "/Panel/Aciklama.Text.text"), c.reason);
