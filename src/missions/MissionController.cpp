@@ -5,6 +5,7 @@
 #include "platform/math/Quat.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/Text.h"
+#include "player/KarakterCan.h"
 #include "player/OyunSonu.h"
 #include "state/ParaKontrol.h"
 
@@ -25,6 +26,17 @@ ParaKontrol* MissionController::OwnMoneyDisplay() const {
 
 std::vector<GameObject*> MissionController::FindEnemies() const {
     return GetEngine().FindAllWithTag("dusman");
+}
+
+std::vector<Ref<GameObject>> MissionController::FindEnemyRefs() const {
+    std::vector<GameObject*> found = FindEnemies();
+    return {found.begin(), found.end()};
+}
+
+bool MissionController::PlayerShotDown() const {
+    const GameObject* player = GetEngine().Find("Karakter");
+    const KarakterCan* health = player ? player->GetComponent<KarakterCan>() : nullptr;
+    return health && !health->oyun;
 }
 
 void MissionController::ShowEnemyCount(const Ref<Text>& label, size_t count) {

@@ -66,6 +66,12 @@ protected:
     static void ShowFailure(int a, const Ref<GameObject>& panel, const Ref<Text>& title,
                             const Ref<Text>& reason, const char* reasonFor0 = kAlarmRehine);
 
+    // Every live "dusman" object, as handles (the controllers' `dusman` list).
+    std::vector<Ref<GameObject>> FindEnemyRefs() const;
+    // True once the player "Karakter" has been shot down: the end screen shows the loss then, and
+    // no victory may follow it.
+    bool PlayerShotDown() const;
+
     // Starts the view cone's `FindTargetsWithDelay(0.2)` on a soldier, by name; false (and
     // logged) when it has no cone.
     bool WakeViewCone(GameObject& soldier) const;

@@ -1,7 +1,9 @@
 #include "missions/MissionsComponents.h"
 
+#include "missions/Juggernoat.h"
 #include "missions/Rehine.h"
 #include "missions/SaldirSavun.h"
+#include "missions/Sniper.h"
 #include "missions/SonAdam.h"
 #include "missions/SonKale.h"
 #include "missions/SonsuzMod.h"
@@ -14,6 +16,8 @@ bool RegisterMissionsComponents(TypeRegistry& types, std::string& error) {
     // One line per controller, so each mission adds its own.
     bool ok = true;
     ok = ok && types.Register<Rehine>(error);
+    ok = ok && types.Register<Juggernoat>(error);
+    ok = ok && types.Register<Sniper>(error);
     ok = ok && types.Register<SonKale>(error);
     ok = ok && types.Register<SonsuzMod>(error);
     ok = ok && types.Register<SonsuzRekor>(error);

@@ -22,6 +22,7 @@ constexpr float kMaxTilt = 70;
 
 void CameraControl::Reflect(Reflector& r) {
     r.Field("fixedJoystick", fixedJoystick);
+    r.Field("sniperAlani", sniperAlani);
     r.Field("CameraAngle", CameraAngle);
     r.Field("CameraAnglex", CameraAnglex);
     r.Field("CameraAngley", CameraAngley);
@@ -56,7 +57,8 @@ void CameraControl::Start() {
 }
 
 void CameraControl::Update() {
-    Vec2 drag = fixedJoystick ? fixedJoystick->Drag() : Vec2{};
+    TouchField* field = sniper && sniperAlani ? sniperAlani.Get() : fixedJoystick.Get();
+    Vec2 drag = field ? field->Drag() : Vec2{};
     if (!sniper && kameraBaslat) {
         NormalGorus(drag);
     } else if (!animOynat) {

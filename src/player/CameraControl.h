@@ -27,6 +27,9 @@ public:
     void LookCharacter();
 
     Ref<TouchField> fixedJoystick;
+    // The sniper view's own look area: the normal controls, the camera area among them, are hidden
+    // there. Without one the sniper view reads the camera area.
+    Ref<TouchField> sniperAlani;
     float CameraAngle = 0;          // orbit angle about the up axis, degrees
     float CameraAnglex = 0;         // sniper turning rate, degrees per frame
     float CameraAngley = 0;         // sniper tilting rate, degrees per frame
