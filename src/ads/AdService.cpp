@@ -1,5 +1,6 @@
 #include "ads/AdService.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "platform/ads/AdvertService.h"
@@ -59,7 +60,7 @@ void AdService::Awake() {
     // A scene placing its own service while one lives from an earlier scene would add a second
     // banner and a second interstitial on every visit; the newcomer steps aside instead.
     if (FindLive(GetEngine(), this)) {
-        GetEngine().Destroy(*this);
+        StepAside();
         return;
     }
     if (AdvertService* adverts = Adverts()) {
@@ -70,6 +71,20 @@ void AdService::Awake() {
     if (&Owner().GetScene() != &GetEngine().Scenes().Persistent()) {
         GetEngine().KeepObjectAcrossScenes(Owner());
     }
+}
+
+void AdService::StepAside() {
+    // An object that only carries the service goes with it, so its name leads to the running one.
+    GameObject& object = Owner();
+    bool onlyService =
+        object.GetTransform().ChildCount() == 0 &&
+        std::all_of(object.Components().begin(), object.Components().end(),
+                    [&](const auto& c) { return c.get() == this || c.get() == &object.GetTransform(); });
+    if (onlyService) {
+        GetEngine().Destroy(object);
+        return;
+    }
+    GetEngine().Destroy(*this);
 }
 
 void AdService::Start() {

@@ -43,6 +43,7 @@ public:
     AdId _interstitialAd = 0;
 
 private:
+    void StepAside();
     AdvertService* Adverts() const;
     void InterstitialLoaded(AdId ad, const AdError* error);
     void Info(const std::string& line) const;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -177,6 +178,50 @@ TEST(AdService, ASecondServiceStepsAsideForTheRunningOne) {
     EXPECT_EQ(found["objects"].size(), 1u) << found.dump();
     EXPECT_EQ(game.Ads()["banners"].size(), 1u);
     EXPECT_EQ(game.Ads()["interstitials"].size(), 1u);
+}
+
+// The start scene holds the service, so every run has its banner and a loaded interstitial before
+// the first level; a level that places a service of its own keeps the running one.
+TEST(AdService, TheStartScenesServiceServesTheLevelsAndTheEndOfTheTraining) {
+    AdEnvironment env;
+    AdGame game("0");
+    for (int frame = 0; frame < 120 && game.Ok({{"cmd", "consent"}})["formShown"] != true; ++frame) {
+        game.Step(1);
+    }
+    game.Ok({{"cmd", "click"}, {"path", "ConsentForm/Card/Main/Consent"}});
+    ASSERT_TRUE(game.WaitLoaded());
+    EXPECT_EQ(game.Ads()["bannerShown"], true);
+
+    ASSERT_TRUE(game.GetEngine().Scenes().LoadScene(5));
+    game.Step(242);
+    Json found = game.Ok({{"cmd", "find"}, {"component", "AdService"}});
+    ASSERT_EQ(found["objects"].size(), 1u) << found.dump();
+    EXPECT_EQ(found["objects"][0]["path"], "AdService");
+    EXPECT_EQ(game.Ads()["banners"].size(), 1u);
+    EXPECT_EQ(game.Ads()["interstitials"].size(), 1u);
+    EXPECT_EQ(game.Object("BannerCanvas/BannerAlani")["activeInHierarchy"], true);
+
+    struct Exit {
+        int scene;
+        std::function<void()> leave;
+    };
+    const std::vector<Exit> exits = {
+        {5, [&] { game.Call("KarakterHepsi/SistemKontrol.GameSystem.OyunIciTus", {0}); }},
+        {11, [&] {
+             game.Set("KarakterHepsi/SistemKontrol.Egitim.asama", 8);
+             game.Call("KarakterHepsi/SistemKontrol.Egitim.KomutanTusu");
+         }}};
+    for (const Exit& exit : exits) {
+        ASSERT_TRUE(game.GetEngine().Scenes().LoadScene(exit.scene));
+        game.Step(2);
+        ASSERT_TRUE(game.WaitLoaded()) << exit.scene;
+        exit.leave();
+        game.Step(1);
+        EXPECT_EQ(game.Ads()["interstitialShowing"], true) << exit.scene;
+        EXPECT_EQ(game.Count("Interstitial ad is not ready yet."), 0) << exit.scene;
+        game.Ok({{"cmd", "click"}, {"path", "AdInterstitial/Close"}});
+        game.Step(2);
+    }
 }
 
 TEST(BannerActive, ShowsItsObjectFourSecondsAfterTheSceneStarts) {
