@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,10 @@ public:
     static constexpr const char* kPlayer = "KarakterHepsi/Karakter";
     static constexpr const char* kFire = "KarakterHepsi/KarakterTuslar/AtesTusu";
 
-    explicit MissionPlay(const std::string& scene) : scene_(scene), game(scene) {}
+    explicit MissionPlay(const std::string& scene)
+        : scene_(scene), owned_(std::make_unique<GameHost>(scene)), game(*owned_) {}
+    // Plays on a game already running, whichever level it has open.
+    explicit MissionPlay(GameHost& running) : game(running) {}
 
     // As in the game, the main menu has run before (it makes the first-run grant), and the BBs and
     // battery of a long fight have been bought; then the level starts anew.
@@ -178,9 +182,10 @@ public:
 private:
     std::string scene_;
     int frames_ = 0;
+    std::unique_ptr<GameHost> owned_;
 
 public:
-    GameHost game;
+    GameHost& game;
 };
 
 }  // namespace kestrova::test

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <functional>
-#include <numbers>
 #include <string>
 
 #include "game/GameHost.h"
@@ -10,6 +8,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiRect.h"
+#include "scenario/MissionRuns.h"
 
 using namespace kestrova;
 
@@ -62,20 +61,8 @@ protected:
             frames);
     }
     void TapObject(const std::string& path) { game.Ok({{"cmd", "tapObject"}, {"path", path}}); }
-    Vec3 Position(const std::string& path) {
-        Json p = game.Object(path)["position"];
-        return {p[0].get<float>(), p[1].get<float>(), p[2].get<float>()};
-    }
     // Turns the sniper view onto the target's chest, as the player does by dragging.
-    void AimAtTarget() {
-        Vec3 to = Position(kTarget) + Vec3{0, 1.2f, 0} - Position(kSniperCamera);
-        float flat = std::sqrt(to.x * to.x + to.z * to.z);
-        constexpr float kDegrees = 180 / std::numbers::pi_v<float>;
-        game.Set(kPlayer + ".CameraControl.cameraPx", 0);
-        game.Set("KarakterHepsi/Kamera.eulerAngles",
-                 Json::array({-std::atan2(to.y, flat) * kDegrees, std::atan2(to.x, to.z) * kDegrees, 0}));
-        game.Step(1);
-    }
+    void AimAtTarget() { test::runs::AimSniperAt(game, kTarget); }
     void Fire() {
         game.Ok({{"cmd", "click"}, {"path", kFire}});
         game.Step(2);
