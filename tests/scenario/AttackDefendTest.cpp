@@ -79,4 +79,33 @@ TEST_F(AttackDefend, TheOutpostIsTakenThenHeldAgainstTheWave) {
     EXPECT_EQ(game.Pref("para"), para + 11 * 20 + 11 * 5 + timeMoney + 3000);
 }
 
+// A careful player without health refills, crouched behind cover between short bursts, takes the
+// outpost and holds it with health to spare.
+TEST_F(AttackDefend, ACarefulPlayerWinsWithoutHealthRefills) {
+    GameHost& game = play.game;
+    const std::string health = std::string(MissionPlay::kPlayer) + ".KarakterCan.can";
+    auto lost = [&] { return Shown("KarakterHepsi/OyunSonuEkrani/KaybetmeMenu"); };
+    play.refill = false;
+    play.burstFrames = 30;
+    play.pauseFrames = 45;
+    game.Set(health, 100);
+    ASSERT_TRUE(play.ArriveAt("SaldirYerleri/Baslangic"));
+    game.Ok({{"cmd", "click"}, {"path", "KarakterHepsi/OyunIciTuslar/EgilTus"}});
+    for (int round = 0; round < 60 && !Flag("asama2") && !lost(); ++round) {
+        play.Fight([&] { return Flag("asama2") || lost(); }, 1);
+    }
+    float afterAttack = game.Get(health).get<float>();
+    ASSERT_TRUE(Flag("asama2")) << "fell in the attack with " << play.Enemies().size() << " defenders left";
+    ASSERT_TRUE(play.ArriveAt("SavunYerleri/Merkez"));
+    ASSERT_TRUE(play.StepUntil([&] { return !Flag("oyun"); }, 400));
+    for (int round = 0; round < 80 && Flag("asama2") && !lost(); ++round) {
+        play.Fight([&] { return !Flag("asama2") || lost(); }, 1);
+    }
+    play.StepUntil([&] { return !Flag("asama2") || lost(); }, 300);
+    float left = game.Get(health).get<float>();
+    EXPECT_FALSE(lost()) << play.Enemies().size() << " attackers left";
+    EXPECT_TRUE(Shown("KarakterHepsi/OyunSonuEkrani/KazanmaMenu"));
+    EXPECT_GE(left, 30) << "health after the attack " << afterAttack;
+}
+
 }  // namespace

@@ -42,7 +42,7 @@ public:
 
     void Frame() {
         game.Step(1);
-        if (++frames_ % 30 == 0) {
+        if (++frames_ % 30 == 0 && refill) {
             game.Set(std::string(kPlayer) + ".KarakterCan.can", 100);
         }
     }
@@ -147,11 +147,38 @@ public:
             Frames(20);  // the tap did not select him (taps wait after a walk or firing)
             return false;
         }
+        bool down = burstFrames > 0 ? Peek(soldier, frames) : Hold(soldier, frames);
+        Frames(20);
+        return down;
+    }
+    // Holds the fire button until the soldier falls.
+    bool Hold(const std::string& soldier, int frames) {
         game.Ok({{"cmd", "press"}, {"path", kFire}});
         bool down = StepUntil([&] { return !Alive(soldier); }, frames);
         game.Ok({{"cmd", "release"}, {"path", kFire}});
-        Frames(20);
         return down;
+    }
+    // Short bursts with pauses between, in which a crouched player is back behind the cover.
+    bool Peek(const std::string& soldier, int frames) {
+        for (int used = 0; used < frames && Alive(soldier); used += burstFrames + pauseFrames) {
+            if (game.Object(kFire)["activeInHierarchy"] != true) {
+                // Out of sight he is no longer selected: tap him again once he shows.
+                game.Ask({{"cmd", "tapObject"}, {"path", soldier + "/Dusman"}});
+                Frames(2);
+                if (game.Object(kFire)["activeInHierarchy"] != true) {
+                    Frames(pauseFrames);
+                    continue;
+                }
+            }
+            game.Ok({{"cmd", "press"}, {"path", kFire}});
+            bool down = StepUntil([&] { return !Alive(soldier); }, burstFrames);
+            game.Ok({{"cmd", "release"}, {"path", kFire}});
+            if (down) {
+                return true;
+            }
+            Frames(pauseFrames);
+        }
+        return !Alive(soldier);
     }
 
     // Engages the nearest soldier in sight of some position, over and over, until `done` holds;
@@ -178,6 +205,12 @@ public:
         }
         return kills;
     }
+
+    // The player's health is refilled every half second.
+    bool refill = true;
+    // Fire in bursts this long with pauses between (0: hold fire until the soldier falls).
+    int burstFrames = 0;
+    int pauseFrames = 0;
 
 private:
     std::string scene_;
