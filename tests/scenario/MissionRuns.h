@@ -111,19 +111,20 @@ inline void Sniper(MissionPlay& play) {
 
 // Three squads, each coming in when the one before is down to its last soldier.
 inline void LastMan(MissionPlay& play) {
+    auto won = [&] { return Controller(play.game, "SonAdam.bitme") == true; };
     ASSERT_TRUE(play.ArriveAt("Yerler/Baslangic"));
-    KillUntil(
-        play, [&] { return Controller(play.game, "SonAdam.bitme") == true; }, 120);
+    KillUntil(play, won, 120);
 }
 
 // The outpost's defenders down, then the wave held off from the defensive position.
 inline void AttackDefend(MissionPlay& play) {
     auto defending = [&] { return Controller(play.game, "SaldirSavun.asama2") == true; };
+    auto held = [&] { return !defending() && Won(play.game); };
     ASSERT_TRUE(play.ArriveAt("SaldirYerleri/Baslangic"));
     ASSERT_TRUE(KillUntil(play, defending, 60));
     ASSERT_TRUE(play.ArriveAt("SavunYerleri/Merkez"));
-    KillUntil(
-        play, [&] { return !defending(); }, 60);
+    ASSERT_TRUE(play.StepUntil([&] { return Controller(play.game, "SaldirSavun.oyun") == false; }, 400));
+    KillUntil(play, held, 60);
 }
 
 // The yard's four soldiers and the juggernaut who comes in after the start screen.
