@@ -19,8 +19,4 @@ JSON commands (one per line) and answers each with one line, for example:
 MSG
     exit 1
 fi
-# This build serves its own house adverts; the unit identifiers are this installation's settings
-# (<data>/services.json or these variables), so a real account's units can be given instead.
-export KESTROVA_AD_BANNER_UNIT="${KESTROVA_AD_BANNER_UNIT:-kestrova-house-banner}"
-export KESTROVA_AD_INTERSTITIAL_UNIT="${KESTROVA_AD_INTERSTITIAL_UNIT:-kestrova-house-interstitial}"
 exec "$game" "$@"
