@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 #include <string>
@@ -176,7 +180,34 @@ TEST(Menu, OptionSeventeenStartsTheCampaignAgain) {
     ExpectOpens(m, 5);
 }
 
+// The real content with a build list that keeps the hostage mission's and the first endless map's
+// places free, in a folder the tests run from while it lives.
+class ContentWithout {
+public:
+    ContentWithout()
+        : dir_(std::filesystem::temp_directory_path() /
+               ("kestrova-partial-content-" + std::to_string(::getpid()))) {
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+        std::filesystem::copy("content", dir_ / "content", std::filesystem::copy_options::recursive);
+        Json list = Json::parse(std::ifstream(dir_ / "content/build.json"));
+        list["scenes"][2] = nullptr;
+        list["scenes"][5] = nullptr;
+        std::ofstream(dir_ / "content/build.json") << list.dump();
+        std::filesystem::current_path(dir_);
+    }
+    ~ContentWithout() {
+        std::filesystem::current_path(home_);
+        std::filesystem::remove_all(dir_);
+    }
+
+private:
+    std::filesystem::path home_ = std::filesystem::current_path();
+    std::filesystem::path dir_;
+};
+
 TEST(Menu, AMissionNotInTheBuildSaysSoInTheLanguageAndTheMenuGoesOn) {
+    ContentWithout partial;
     struct Case {
         int dil;
         const char* text;
@@ -185,30 +216,16 @@ TEST(Menu, AMissionNotInTheBuildSaysSoInTheLanguageAndTheMenuGoesOn) {
          {Case{0, "Bu görev henüz hazır değil."}, Case{1, "This mission is not ready yet."}}) {
         SCOPED_TRACE(c.dil);
         MenuGame m;
-        // The first campaign step whose mission this build lacks.
-        const int kScenes[] = {5, 9, 10, 7, 8, 6};
-        int seviye = 0;
-        while (seviye < 6 && m.game.GetEngine().Scenes().HasScene(kScenes[seviye])) {
-            ++seviye;
-        }
-        if (seviye == 6) {
-            GTEST_SKIP() << "every campaign mission is built";
-        }
-        m.game.SetPref("seviye", seviye);
+        ASSERT_FALSE(m.Built(5));
+        m.game.SetPref("seviye", 0);
         m.game.SetPref("dil", c.dil);
         m.game.Ok({{"cmd", "click"}, {"path", "MenuUI/AnaMenu/Basla"}});
         m.game.Ok({{"cmd", "click"}, {"path", "MenuUI/BaslaMenu/Klasik"}});
         EXPECT_TRUE(m.game.Object("MenuUI/BilgiInfo")["active"].get<bool>());
         EXPECT_EQ(m.game.Get("MenuUI/BilgiInfo/InfoText.Text.text"), c.text);
         EXPECT_FALSE(m.game.Object("MenuUI/LevelLoaderMenu")["active"].get<bool>());
-        // Options whose scenes the build lacks leave the menu where it is.
-        const std::pair<int, int> optionScenes[] = {{13, 2}, {14, 3}, {15, 4}, {18, 6},
-                                                    {19, 7}, {20, 8}, {21, 9}, {22, 10}};
-        for (const auto& [option, scene] : optionScenes) {
-            if (!m.Built(scene)) {
-                m.Menucu(option);
-            }
-        }
+        // The endless map's button leaves the menu where it is too.
+        m.Menucu(13);
         Json scene = m.game.Ok({{"cmd", "step"}, {"frames", 1}})["scene"];
         m.game.Step(130);
         EXPECT_FALSE(m.game.Object("MenuUI/BilgiInfo")["active"].get<bool>());

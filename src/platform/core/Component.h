@@ -68,6 +68,8 @@ public:
     // volume entered another's trigger). Delivered in the physics step after the bodies moved.
     virtual void OnTriggerEnter(Collider&) {}
     virtual void OnTriggerExit(Collider&) {}
+    // Its object moved to another layer.
+    virtual void OnLayerChanged() {}
     // The window lost (false) or regained (true) the focus, or was minimised (false) or restored
     // (true). Sent between frames to every active, enabled component of the live scenes whose type
     // overrides it.

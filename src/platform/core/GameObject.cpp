@@ -4,6 +4,16 @@
 
 namespace kestrova {
 
+void GameObject::SetLayer(int layer) {
+    if (layer == layer_) {
+        return;
+    }
+    layer_ = layer;
+    for (const auto& component : components_) {
+        component->OnLayerChanged();
+    }
+}
+
 GameObject::GameObject(Scene& scene, std::string name, int id)
     : scene_(&scene), name_(std::move(name)), id_(id) {
     Attach(std::make_unique<Transform>(), CallbacksOf<Transform>());

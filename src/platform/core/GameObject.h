@@ -24,7 +24,7 @@ public:
     void SetTag(std::string tag);
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
     int Layer() const { return layer_; }
-    void SetLayer(int layer) { layer_ = layer; }
+    void SetLayer(int layer);
     // Engine-wide number shown as "@id" by the control interface; never reused in a run.
     int Id() const { return id_; }
 

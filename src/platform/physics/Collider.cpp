@@ -40,6 +40,12 @@ void Collider::OnDisable() {
     }
 }
 
+void Collider::OnLayerChanged() {
+    if (world_ && body_) {
+        world_->SyncLayer(*body_);
+    }
+}
+
 void Collider::OnDestroy() {
     if (world_) {
         world_->Depart(*this);

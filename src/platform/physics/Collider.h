@@ -28,6 +28,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+    void OnLayerChanged() override;
 
     bool IsTrigger() const { return isTrigger_; }
     void SetTrigger(bool trigger);

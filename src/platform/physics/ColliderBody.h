@@ -25,6 +25,10 @@ enum CollisionGroup : int {
     kMergedMesh = 1 << 4,
 };
 
+// A collider's layer rides in its group above the group bits, where no mask looks, so that a
+// query's layer filter reads it from the broadphase proxy without visiting the collider.
+constexpr int kLayerShift = 8;
+
 // What the physics world keeps for one registered collider: its Bullet shape and object (a
 // btRigidBody when the collider is simulated as its object's RigidBody), and the placement
 // Bullet was last given, to find what moved. Owned by PhysicsWorld; lives while the collider
@@ -48,15 +52,17 @@ struct ColliderBody {
     // Its triangles are in the StaticGeometry, and its object is in the static world instead of
     // the main one.
     bool merged = false;
+    int layer = 0;  // its object's layer when last synchronised
 
     bool IsTrigger() const { return object && !object->hasContactResponse(); }
     bool IsDynamic() const { return object && body && !object->isStaticOrKinematicObject(); }
     int Group() const {
         bool trigger = IsTrigger();
+        int layerBits = layer << kLayerShift;
         if (moving) {
-            return trigger ? kMovingTrigger : kMovingSolid;
+            return layerBits | (trigger ? kMovingTrigger : kMovingSolid);
         }
-        return trigger ? kStaticTrigger : kStaticSolid;
+        return layerBits | (trigger ? kStaticTrigger : kStaticSolid);
     }
     int Mask() const { return moving ? kAllGroups : (kMovingSolid | kMovingTrigger); }
 };

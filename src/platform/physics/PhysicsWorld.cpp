@@ -176,6 +176,7 @@ void PhysicsWorld::SyncMoved() {
 }
 
 bool PhysicsWorld::SyncOne(ColliderBody& entry) {
+    SyncLayer(entry);
     const Transform& t = entry.collider->GetTransform();
     Vec3 position = t.Position();
     Quat rotation = t.Rotation();
@@ -562,6 +563,7 @@ void PhysicsWorld::Insert(ColliderBody& entry) {
         object.setActivationState(ISLAND_SLEEPING);
     }
     entry.stepStart = placement;
+    entry.layer = LayerOf(collider);
     if (body) {
         auto& rigid = static_cast<btRigidBody&>(object);
         world_->addRigidBody(&rigid, entry.Group(), entry.Mask());
@@ -598,6 +600,22 @@ void PhysicsWorld::Promote(ColliderBody& entry) {
     entry.moving = true;
     Insert(entry);
     entry.stepStart = stepStart;
+}
+
+int PhysicsWorld::LayerOf(const Collider& collider) {
+    int layer = collider.Owner().Layer();
+    return layer >= 0 && layer < LayerTable::kCount ? layer : 0;
+}
+
+void PhysicsWorld::SyncLayer(ColliderBody& entry) {
+    int layer = LayerOf(*entry.collider);
+    if (layer == entry.layer || !entry.object) {
+        return;
+    }
+    entry.layer = layer;
+    if (btBroadphaseProxy* proxy = entry.object->getBroadphaseHandle()) {
+        proxy->m_collisionFilterGroup = entry.Group();
+    }
 }
 
 bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, uint32_t mask,

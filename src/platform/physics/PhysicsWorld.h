@@ -120,6 +120,8 @@ public:
     // trigger pairs that live on hear their exit at once.
     void Depart(Collider& collider);
     void Rebuild(Collider& collider);
+    // The collider's object changed layer: queries filter by the new one at once.
+    void SyncLayer(ColliderBody& entry);
     void AttachBody(RigidBody& body);
     void DetachBody(RigidBody& body);
     // Colliders under `root` (an object with a NavMeshSource) count as static level geometry
@@ -147,6 +149,7 @@ public:
 private:
     void SyncMoved();
     bool SyncOne(ColliderBody& entry);
+    static int LayerOf(const Collider& collider);
     void WriteBackBodies();
     void FindTriggerPairs();
     void SweepContinuous(std::vector<TriggerTracker::Pair>& pairs);

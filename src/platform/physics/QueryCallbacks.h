@@ -45,9 +45,10 @@ struct QueryFilter {
         if (mergedOnly) {
             return false;
         }
-        auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        auto* collider = static_cast<const Collider*>(object->getUserPointer());
-        return collider && AcceptsCollider(*collider);
+        if (triggers == TriggerQuery::kIgnore && (group & (kStaticTrigger | kMovingTrigger))) {
+            return false;
+        }
+        return (mask & (uint32_t{1} << ((group >> kLayerShift) & (LayerTable::kCount - 1)))) != 0;
     }
     // The collider a ray result belongs to; null for a merged triangle of a collider the query
     // does not see.

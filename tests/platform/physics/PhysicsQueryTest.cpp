@@ -109,6 +109,14 @@ TEST_F(PhysicsQueryTest, SphereOverlapFindsItsOwnColliderAndHonoursTheMask) {
     EXPECT_EQ(found.size(), 2u);
     EXPECT_TRUE(world.OverlapSphere({30, 1.5f, 0}, 1.5f, layer9).size() == 1);
     EXPECT_TRUE(world.OverlapSphere({30, 1.5f, 0}, -1).empty());
+
+    // A new layer holds at once, for overlaps and rays alike.
+    soldier.SetLayer(10);
+    EXPECT_TRUE(world.OverlapSphere({30, 1.5f, 0}, 0.3f, layer9).empty());
+    EXPECT_EQ(world.OverlapSphere({30, 1.5f, 0}, 0.3f, uint32_t{1} << 10).size(), 1u);
+    RaycastHit hit;
+    EXPECT_FALSE(world.Raycast({30, 1.5f, -5}, Vec3::Forward(), hit, 10, layer9));
+    EXPECT_TRUE(world.Raycast({30, 1.5f, -5}, Vec3::Forward(), hit, 10, uint32_t{1} << 10));
 }
 
 // Spheres, capsules and boxes are tested exactly without Bullet's contact test; a mesh still goes
