@@ -332,12 +332,18 @@ ConnectResult Connect(const fs::path& path, bool inMemory, Log& log) {
 
 }  // namespace
 
-PrefsFile::PrefsFile(std::unique_ptr<Connection> connection, fs::path path, Log& log)
-    : connection_(std::move(connection)), path_(std::move(path)), log_(log) {}
+PrefsFile::PrefsFile(std::unique_ptr<Connection> connection, fs::path path, Log& log, bool checkpointThread)
+    : connection_(std::move(connection)),
+      path_(std::move(path)),
+      log_(log),
+      checkpointThread_(checkpointThread) {}
 
 PrefsFile::~PrefsFile() = default;
 
 void PrefsFile::StartCheckpointer(bool warn) {
+    if (!checkpointThread_) {
+        return;
+    }
     checkpointer_ = PrefsCheckpointer::Start(path_);
     if (!checkpointer_) {
         if (warn) {
@@ -350,7 +356,7 @@ void PrefsFile::StartCheckpointer(bool warn) {
     sqlite3_exec(connection_->db.get(), sql.c_str(), nullptr, nullptr, nullptr);
 }
 
-std::unique_ptr<PrefsFile> PrefsFile::Open(const fs::path& dataDir, Log& log) {
+std::unique_ptr<PrefsFile> PrefsFile::Open(const fs::path& dataDir, Log& log, bool checkpointThread) {
     if (dataDir.empty()) {
         return OpenInMemory(log, "no data folder is known");
     }
@@ -379,7 +385,8 @@ std::unique_ptr<PrefsFile> PrefsFile::Open(const fs::path& dataDir, Log& log) {
     if (!result.connection) {
         return OpenInMemory(log, "cannot use " + path.string() + " (" + result.failure.reason + ")");
     }
-    auto file = std::unique_ptr<PrefsFile>(new PrefsFile(std::move(result.connection), path, log));
+    auto file =
+        std::unique_ptr<PrefsFile>(new PrefsFile(std::move(result.connection), path, log, checkpointThread));
     file->StartCheckpointer(true);
     return file;
 }
@@ -388,7 +395,7 @@ std::unique_ptr<PrefsFile> PrefsFile::OpenInMemory(Log& log, const std::string& 
     log.Error("prefs: " + why + "; stored values last only until the game quits");
     // Without even an in-memory database (out of memory) the caller's own copy still serves the run.
     ConnectResult result = Connect(fs::path(), true, log);
-    return std::unique_ptr<PrefsFile>(new PrefsFile(std::move(result.connection), fs::path(), log));
+    return std::unique_ptr<PrefsFile>(new PrefsFile(std::move(result.connection), fs::path(), log, false));
 }
 
 std::vector<PrefEntry> PrefsFile::TakeLoaded() {
