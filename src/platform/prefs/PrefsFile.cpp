@@ -181,7 +181,9 @@ std::optional<OpenFailure> CheckOrCreateSchema(sqlite3* db, const fs::path& path
 std::optional<OpenFailure> UseWriteAheadJournal(sqlite3* db, const fs::path& path, Log& log) {
     std::string mode;
     if (auto failure = QueryText(db, "PRAGMA journal_mode = WAL", path, mode)) {
-        return failure;
+        // A file that reads but refuses writes cannot change its journal: it is still read as it is,
+        // and its writes fail (said once, by the first one) and wait like those of any read-only file.
+        return sqlite3_extended_errcode(db) == SQLITE_READONLY ? std::nullopt : failure;
     }
     if (mode != "wal") {
         log.Warning("prefs: " + path.string() + " cannot use a write-ahead journal (mode " + mode +
