@@ -46,7 +46,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
     Log log;
-    std::unique_ptr<Prefs> prefs = Prefs::Open(dir, log);
+    // Without the checkpoint thread: starting a thread and a second connection twice per input cost
+    // three quarters of the time, and the file's handling is the same without them.
+    std::unique_ptr<Prefs> prefs = Prefs::Open(dir, log, false);
     for (const PrefEntry& entry : prefs->Entries()) {
         if (prefs->GetInt(entry.key) != 0 && prefs->GetFloat(entry.key) != 0) {
             std::abort();  // a key holds one type
@@ -59,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::abort();
     }
     prefs.reset();
-    if (stored && Prefs::Open(dir, log)->GetInt("para") != 100) {
+    if (stored && Prefs::Open(dir, log, false)->GetInt("para") != 100) {
         std::abort();
     }
     return 0;

@@ -22,8 +22,8 @@ constexpr int kRetryFrames = 60;
 
 static_assert(sizeof(int) == sizeof(int32_t), "stored integer keys are 32-bit");
 
-std::unique_ptr<Prefs> Prefs::Open(const std::filesystem::path& dataDir, Log& log) {
-    return std::unique_ptr<Prefs>(new Prefs(PrefsFile::Open(dataDir, log), log));
+std::unique_ptr<Prefs> Prefs::Open(const std::filesystem::path& dataDir, Log& log, bool checkpointThread) {
+    return std::unique_ptr<Prefs>(new Prefs(PrefsFile::Open(dataDir, log, checkpointThread), log));
 }
 
 std::filesystem::path Prefs::DefaultDataDir() {

@@ -34,8 +34,9 @@ class Prefs : public EngineModule {
 public:
     // Opens (creating as needed) `dataDir/prefs.sqlite`. Never fails: a damaged file is moved aside and
     // the table starts empty; an unusable folder gives a table that lasts for this run. Both are logged
-    // as errors. `log` must outlive the result.
-    static std::unique_ptr<Prefs> Open(const std::filesystem::path& dataDir, Log& log);
+    // as errors. `log` must outlive the result. `checkpointThread` as in PrefsFile::Open.
+    static std::unique_ptr<Prefs> Open(const std::filesystem::path& dataDir, Log& log,
+                                       bool checkpointThread = true);
     // `$XDG_DATA_HOME/kestrova`, else `$HOME/.local/share/kestrova` (the account's home folder when
     // HOME is unset); empty when no home folder is known.
     static std::filesystem::path DefaultDataDir();

@@ -181,7 +181,9 @@ std::optional<OpenFailure> CheckOrCreateSchema(sqlite3* db, const fs::path& path
 std::optional<OpenFailure> UseWriteAheadJournal(sqlite3* db, const fs::path& path, Log& log) {
     std::string mode;
     if (auto failure = QueryText(db, "PRAGMA journal_mode = WAL", path, mode)) {
-        return failure;
+        // A file that reads but refuses writes cannot change its journal: it is still read as it is,
+        // and its writes fail (said once, by the first one) and wait like those of any read-only file.
+        return sqlite3_extended_errcode(db) == SQLITE_READONLY ? std::nullopt : failure;
     }
     if (mode != "wal") {
         log.Warning("prefs: " + path.string() + " cannot use a write-ahead journal (mode " + mode +
@@ -332,12 +334,18 @@ ConnectResult Connect(const fs::path& path, bool inMemory, Log& log) {
 
 }  // namespace
 
-PrefsFile::PrefsFile(std::unique_ptr<Connection> connection, fs::path path, Log& log)
-    : connection_(std::move(connection)), path_(std::move(path)), log_(log) {}
+PrefsFile::PrefsFile(std::unique_ptr<Connection> connection, fs::path path, Log& log, bool checkpointThread)
+    : connection_(std::move(connection)),
+      path_(std::move(path)),
+      log_(log),
+      checkpointThread_(checkpointThread) {}
 
 PrefsFile::~PrefsFile() = default;
 
 void PrefsFile::StartCheckpointer(bool warn) {
+    if (!checkpointThread_) {
+        return;
+    }
     checkpointer_ = PrefsCheckpointer::Start(path_);
     if (!checkpointer_) {
         if (warn) {
@@ -350,7 +358,7 @@ void PrefsFile::StartCheckpointer(bool warn) {
     sqlite3_exec(connection_->db.get(), sql.c_str(), nullptr, nullptr, nullptr);
 }
 
-std::unique_ptr<PrefsFile> PrefsFile::Open(const fs::path& dataDir, Log& log) {
+std::unique_ptr<PrefsFile> PrefsFile::Open(const fs::path& dataDir, Log& log, bool checkpointThread) {
     if (dataDir.empty()) {
         return OpenInMemory(log, "no data folder is known");
     }
@@ -379,7 +387,8 @@ std::unique_ptr<PrefsFile> PrefsFile::Open(const fs::path& dataDir, Log& log) {
     if (!result.connection) {
         return OpenInMemory(log, "cannot use " + path.string() + " (" + result.failure.reason + ")");
     }
-    auto file = std::unique_ptr<PrefsFile>(new PrefsFile(std::move(result.connection), path, log));
+    auto file =
+        std::unique_ptr<PrefsFile>(new PrefsFile(std::move(result.connection), path, log, checkpointThread));
     file->StartCheckpointer(true);
     return file;
 }
@@ -388,7 +397,7 @@ std::unique_ptr<PrefsFile> PrefsFile::OpenInMemory(Log& log, const std::string& 
     log.Error("prefs: " + why + "; stored values last only until the game quits");
     // Without even an in-memory database (out of memory) the caller's own copy still serves the run.
     ConnectResult result = Connect(fs::path(), true, log);
-    return std::unique_ptr<PrefsFile>(new PrefsFile(std::move(result.connection), fs::path(), log));
+    return std::unique_ptr<PrefsFile>(new PrefsFile(std::move(result.connection), fs::path(), log, false));
 }
 
 std::vector<PrefEntry> PrefsFile::TakeLoaded() {

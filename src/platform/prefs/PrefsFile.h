@@ -30,8 +30,11 @@ public:
 
     // Never fails. A damaged file is logged, moved aside as `prefs.sqlite.damaged-<n>` with its -wal,
     // -shm and -journal files and replaced by a fresh one; a folder that cannot be used, or a file held
-    // by another process, gives an in-memory database. `log` must outlive the result.
-    static std::unique_ptr<PrefsFile> Open(const std::filesystem::path& dataDir, Log& log);
+    // by another process, gives an in-memory database. `log` must outlive the result. Without
+    // `checkpointThread`, SQLite's own checkpoint folds the -wal on the writing thread (tools that open
+    // many files for a moment, where a thread per file costs more than the writes).
+    static std::unique_ptr<PrefsFile> Open(const std::filesystem::path& dataDir, Log& log,
+                                           bool checkpointThread = true);
     ~PrefsFile();
     PrefsFile(const PrefsFile&) = delete;
     PrefsFile& operator=(const PrefsFile&) = delete;
@@ -58,7 +61,8 @@ public:
     struct Connection;
 
 private:
-    PrefsFile(std::unique_ptr<Connection> connection, std::filesystem::path path, Log& log);
+    PrefsFile(std::unique_ptr<Connection> connection, std::filesystem::path path, Log& log,
+              bool checkpointThread);
     void StartCheckpointer(bool warn);
     bool Upsert(std::string_view key, const PrefValue& value, std::string& error);
     void NoteCommit();
@@ -69,6 +73,7 @@ private:
     std::unique_ptr<PrefsCheckpointer> checkpointer_;
     std::filesystem::path path_;
     Log& log_;
+    bool checkpointThread_;
 };
 
 }  // namespace kestrova

@@ -64,28 +64,34 @@ void ExpectStored(const Prefs& prefs) {
     }
 }
 
+// With or without the checkpoint thread (tools open tables without one): the -wal is folded either way.
 TEST_F(PrefsValues, NewTableReadsZeroAndWrittenValuesSurviveReopening) {
-    Log log;
-    {
-        std::unique_ptr<Prefs> prefs = Prefs::Open(Root(), log);
-        ASSERT_FALSE(prefs->InMemory());
-        EXPECT_EQ(prefs->FilePath(), File());
-        EXPECT_TRUE(prefs->Entries().empty());
-        for (const IntCase& c : kInts) {
-            // A first, different value proves that rewriting a key replaces its row.
-            prefs->SetInt(c.key, c.value ^ 1);
-            prefs->SetInt(c.key, c.value);
+    for (bool checkpointThread : {true, false}) {
+        SCOPED_TRACE(checkpointThread);
+        const std::filesystem::path dir = checkpointThread ? Root() : Root() / "bare";
+        Log log;
+        {
+            std::unique_ptr<Prefs> prefs = Prefs::Open(dir, log, checkpointThread);
+            ASSERT_FALSE(prefs->InMemory());
+            EXPECT_EQ(prefs->FilePath(), dir / "prefs.sqlite");
+            EXPECT_TRUE(prefs->Entries().empty());
+            for (const IntCase& c : kInts) {
+                // A first, different value proves that rewriting a key replaces its row.
+                prefs->SetInt(c.key, c.value ^ 1);
+                prefs->SetInt(c.key, c.value);
+            }
+            for (const FloatCase& c : kFloats) {
+                prefs->SetFloat(c.key, -c.value);
+                prefs->SetFloat(c.key, c.value);
+            }
+            ExpectStored(*prefs);
         }
-        for (const FloatCase& c : kFloats) {
-            prefs->SetFloat(c.key, -c.value);
-            prefs->SetFloat(c.key, c.value);
-        }
-        ExpectStored(*prefs);
+        EXPECT_FALSE(std::filesystem::exists(dir / "prefs.sqlite-wal"));
+        std::unique_ptr<Prefs> reopened = Prefs::Open(dir, log, checkpointThread);
+        ExpectStored(*reopened);
+        EXPECT_FALSE(testing::HasLevel(log, "error: "));
+        EXPECT_FALSE(testing::HasLevel(log, "warning: "));
     }
-    std::unique_ptr<Prefs> reopened = Prefs::Open(Root(), log);
-    ExpectStored(*reopened);
-    EXPECT_FALSE(testing::HasLevel(log, "error: "));
-    EXPECT_FALSE(testing::HasLevel(log, "warning: "));
 }
 
 TEST_F(PrefsValues, KeyTakesTheTypeOfItsLastWriteAndRefusesNonFiniteFloats) {

@@ -89,6 +89,15 @@ void AskForThisWriter(const fs::path& store) {
     SetWriteVersion(store, 2);
 }
 
+// The same on a file with the older rollback journal (byte 19 is 1): it cannot even switch to the
+// write-ahead journal, yet it must still load.
+void AskForANewerWriterOfARollbackFile(const fs::path& store) {
+    AskForANewerWriter(store);
+    std::fstream file(store / "prefs.sqlite", std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(19);
+    file.put(1);
+}
+
 void MountTinyFilesystem(const fs::path& store) {
     fs::create_directories(store);
     ASSERT_EQ(mount("tmpfs", store.c_str(), "tmpfs", 0, "size=1m"), 0);
@@ -111,6 +120,8 @@ const FailureCase kFailures[] = {
     {"ReadOnlyFile", false, nullptr, true, MakeFileReadOnly, MakeFileWritable},
     {"FolderInPlaceOfShm", false, nullptr, true, FolderInPlaceOfShm, RemoveShmFolder},
     {"FileFormatTooNewToWrite", false, nullptr, true, AskForANewerWriter, AskForThisWriter},
+    {"RollbackFileFormatTooNewToWrite", false, nullptr, true, AskForANewerWriterOfARollbackFile,
+     AskForThisWriter},
     {"DiskFull", true, MountTinyFilesystem, false, FillDisk, FreeDisk},
 };
 
