@@ -20,6 +20,7 @@
 #include <string>
 
 #include "GameComponents.h"
+#include "SkirmishCrowd.h"
 #include "platform/app/HeadlessHost.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -36,44 +37,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr float kFrame = 1.0f / 60;
-constexpr float kPi = 3.14159265f;
-// The player's first position in the yard, which the soldiers face.
-constexpr float kPlayerX = 0;
-constexpr float kPlayerZ = -9;
-
-// Soldier i of n on a grid over the yard in front of the player's cover line, facing him: the
-// near ones see him in their cones, the rest are alarmed by their neighbours, and all fire from
-// across the yard.
-Json Soldier(int i, int n) {
-    int columns = 1;
-    while (columns * columns * 0.9f < static_cast<float>(n)) {
-        ++columns;
-    }
-    int rows = (n + columns - 1) / columns;
-    float x = -27 + 54 * (static_cast<float>(i % columns) + 0.5f) / static_cast<float>(columns);
-    float z = -2 + 49 * (static_cast<float>(i / columns) + 0.5f) / static_cast<float>(std::max(rows, 1));
-    float yaw = std::atan2(kPlayerX - x, kPlayerZ - z) * 180 / kPi;
-    return {{"template", "enemies/ZekiAsker"},
-            {"name", "Kusatma" + std::to_string(i)},
-            {"position", {x, 0, z}},
-            {"rotation", {0, yaw, 0}},
-            {"fields",
-             {{"DusmanAI.sightRange", 70},
-              {"DusmanAI.attackRange", 60},
-              {"DusmanAI.yFarketmeSuresiDepo", 0.2},
-              {"DusmanAI.walkPointRange", 4}}}};
-}
-
-std::string Yard(int soldiers) {
-    std::ifstream in(fs::path(KESTROVA_SOURCE_DIR) / "content/scenes/skirmish.json");
-    Json scene = Json::parse(in);
-    Json ring = Json::array();
-    for (int i = 0; i < soldiers; ++i) {
-        ring.push_back(Soldier(i, soldiers));
-    }
-    scene["objects"].push_back({{"name", "Kusatma"}, {"children", ring}});
-    return scene.dump();
-}
 
 double PeakResidentMegabytes() {
     std::ifstream status("/proc/self/status");
@@ -95,7 +58,12 @@ public:
         : dir_(fs::temp_directory_path() / ("kestrova-smart-bench-" + std::to_string(soldiers))) {
         fs::remove_all(dir_);
         fs::create_directories(dir_ / "data");
-        std::ofstream(dir_ / "yard.json") << Yard(soldiers);
+        std::ofstream(dir_ / "yard.json") << bench::CrowdYard(KESTROVA_SOURCE_DIR, soldiers, "Kusatma",
+                                                              {{"DusmanAI.sightRange", 70},
+                                                               {"DusmanAI.attackRange", 60},
+                                                               {"DusmanAI.yFarketmeSuresiDepo", 0.2},
+                                                               {"DusmanAI.walkPointRange", 4}},
+                                                              false);
         HostConfig config;
         config.headless = true;
         config.contentDir = fs::path(KESTROVA_SOURCE_DIR) / "content";

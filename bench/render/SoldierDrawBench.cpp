@@ -16,6 +16,7 @@
 #include <string>
 
 #include "GameComponents.h"
+#include "SkirmishCrowd.h"
 #include "platform/app/HeadlessHost.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -32,49 +33,15 @@ namespace fs = std::filesystem;
 
 constexpr int kSoldiers = 400;
 constexpr float kFrame = 1.0f / 60;
-constexpr float kPi = 3.14159265f;
-constexpr float kPlayerX = 0;
-constexpr float kPlayerZ = -9;
-
-// Soldier i of n on a grid over the yard in front of the player, facing him.
-Json Soldier(int i, int n) {
-    int columns = 1;
-    while (columns * columns * 0.9f < static_cast<float>(n)) {
-        ++columns;
-    }
-    int rows = (n + columns - 1) / columns;
-    float x = -27 + 54 * (static_cast<float>(i % columns) + 0.5f) / static_cast<float>(columns);
-    float z = -2 + 49 * (static_cast<float>(i / columns) + 0.5f) / static_cast<float>(std::max(rows, 1));
-    float yaw = std::atan2(kPlayerX - x, kPlayerZ - z) * 180 / kPi;
-    return {{"template", "enemies/ZekiAsker"},
-            {"name", "Kalabalik" + std::to_string(i)},
-            {"position", {x, 0, z}},
-            {"rotation", {0, yaw, 0}},
-            {"fields", {{"DusmanAI.sightRange", 70}, {"DusmanAI.attackRange", 60}}}};
-}
-
-// The yard with its own few enemies replaced by the grid, so exactly `soldiers` stand in it.
-std::string Yard(int soldiers) {
-    std::ifstream in(fs::path(KESTROVA_SOURCE_DIR) / "content/scenes/skirmish.json");
-    Json scene = Json::parse(in);
-    Json grid = Json::array();
-    for (int i = 0; i < soldiers; ++i) {
-        grid.push_back(Soldier(i, soldiers));
-    }
-    for (Json& object : scene["objects"]) {
-        if (object.value("name", "") == "Dusmanlar") {
-            object["children"] = grid;
-        }
-    }
-    return scene.dump();
-}
 
 class CrowdView {
 public:
     CrowdView() : dir_(fs::temp_directory_path() / "kestrova-soldier-draw-bench") {
         fs::remove_all(dir_);
         fs::create_directories(dir_ / "data");
-        std::ofstream(dir_ / "yard.json") << Yard(kSoldiers);
+        std::ofstream(dir_ / "yard.json")
+            << bench::CrowdYard(KESTROVA_SOURCE_DIR, kSoldiers, "Kalabalik",
+                                {{"DusmanAI.sightRange", 70}, {"DusmanAI.attackRange", 60}}, true);
         HostConfig config;
         config.headless = true;
         config.contentDir = fs::path(KESTROVA_SOURCE_DIR) / "content";
