@@ -123,9 +123,12 @@ std::optional<OpenFailure> QueryText(sqlite3* db, const char* sql, const fs::pat
     return QueryOne(db, sql, path, [&out](sqlite3_stmt* s) { out = ColumnText(s, 0); });
 }
 
+// The full check, not quick_check: quick_check passes rows out of key order, and in such a table a
+// write reports success under a key that a later lookup cannot find. The table is small enough that
+// the full check costs nothing noticeable at start.
 std::optional<OpenFailure> CheckIntegrity(sqlite3* db, const fs::path& path) {
     std::string result;
-    if (auto failure = QueryText(db, "PRAGMA quick_check(1)", path, result)) {
+    if (auto failure = QueryText(db, "PRAGMA integrity_check(1)", path, result)) {
         return failure;
     }
     if (result != "ok") {

@@ -60,6 +60,22 @@ void OverwrittenPages(const fs::path& file) {
     WriteBytes(file, bytes);
 }
 
+// A real table of ours whose first key was renamed in place to sort after the second: every page
+// reads, but a lookup by key no longer finds rows, so a write there would seem stored and be lost.
+void RowsOutOfKeyOrder(const fs::path& file) {
+    {
+        Log log;
+        std::unique_ptr<Prefs> prefs = Prefs::Open(file.parent_path(), log);
+        prefs->SetInt("aaaa", 1);
+        prefs->SetInt("bbbb", 2);
+    }
+    std::string bytes = ReadBytes(file);
+    size_t at = bytes.find("aaaa");
+    ASSERT_NE(at, std::string::npos);
+    bytes.replace(at, 4, "zzzz");
+    WriteBytes(file, bytes);
+}
+
 void ForeignSchema(const fs::path& file) {
     Execute(file, "CREATE TABLE scores (name TEXT, points INTEGER); INSERT INTO scores VALUES ('x', 1);");
 }
@@ -131,8 +147,9 @@ TEST_P(PrefsDamaged, IsLoggedKeptAsideAndReplacedByAnEmptyTable) {
         EXPECT_TRUE(HasError(log, kept.string()));
         Files after = Snapshot(kept);
         EXPECT_TRUE(after == before) << Describe(after) << "kept, but found " << Describe(before);
-        EXPECT_EQ(fs::exists(WithSuffix(kept, "-shm")),
-                  GetParam().damage == Garbage || GetParam().damage == OverwrittenPages);
+        EXPECT_EQ(fs::exists(WithSuffix(kept, "-shm")), GetParam().damage == Garbage ||
+                                                            GetParam().damage == OverwrittenPages ||
+                                                            GetParam().damage == RowsOutOfKeyOrder);
 
         Log reopenLog;
         EXPECT_EQ(Prefs::Open(Root(), reopenLog)->GetInt("para"), 100 + round);
@@ -144,6 +161,7 @@ TEST_P(PrefsDamaged, IsLoggedKeptAsideAndReplacedByAnEmptyTable) {
 INSTANTIATE_TEST_SUITE_P(Kinds, PrefsDamaged,
                          ::testing::Values(DamageCase{"Garbage", Garbage},
                                            DamageCase{"OverwrittenPages", OverwrittenPages},
+                                           DamageCase{"RowsOutOfKeyOrder", RowsOutOfKeyOrder},
                                            DamageCase{"ForeignSchema", ForeignSchema},
                                            DamageCase{"FolderInTheWay", FolderInTheWay}),
                          [](const ::testing::TestParamInfo<DamageCase>& param) { return param.param.name; });
