@@ -89,13 +89,16 @@ void FieldOfView::FixedUpdate() {
 }
 
 void FieldOfView::LateUpdate() {
-    if (!broken_ && viewMeshFilter && SeenByACamera()) {
+    if (!broken_ && viewMeshFilter && SeenByACamera() && DueForRedraw()) {
         ConeKey key = CurrentKey();
-        bool changed = !drawn_ || !(key == drawnKey_);
+        bool changed = !drawn_ || !key.Matches(drawnKey_);
         bool catchUp = awaitingStep_ && physicsSteps_ != drawnAtStep_;
         if (changed || catchUp) {
+            // The rays see obstacles where the last physics step left them; an eye that moved
+            // sees from its new place at once.
+            bool obstaclesMoved = !drawn_ || !(key.obstacles == drawnKey_.obstacles);
             DrawCone(std::move(key));
-            awaitingStep_ = changed;
+            awaitingStep_ = obstaclesMoved;
         }
     }
     if (DusmanAI* ai = dAI.Get()) {
@@ -301,15 +304,40 @@ FieldOfView::ConeKey FieldOfView::CurrentKey() {
         return key;
     }
     key.staticBuilds = physics->StaticGeometryBuilds();
-    // The merged level geometry is followed by its build count above.
-    physics->OverlapSphere(eye->Position(), viewRadius, nearby_, obstacleMask, TriggerQuery::kIgnore,
-                           OverlapScope::kOutsideStaticGeometry);
-    key.obstacles.reserve(nearby_.size());
+    key.obstacles = ObstaclesWithinReach(*physics, eye->Position());
+    return key;
+}
+
+const std::vector<FieldOfView::ObstaclePlace>& FieldOfView::ObstaclesWithinReach(const PhysicsWorld& physics,
+                                                                                 Vec3 eyePosition) {
+    // Only a change in the physics world tells the cone something its eye's place does not: while
+    // nothing there changed, the list stands even for an eye that moved (that eye redraws anyway,
+    // and a list from the new place tells the next change apart just as well).
+    uint64_t changes = physics.LayerChanges(obstacleMask);
+    if (listedOnce_ && changes == listedChanges_ && obstacleMask == listedMask_) {
+        return listed_;
+    }
+    listedOnce_ = true;
+    listedChanges_ = changes;
+    listedMask_ = obstacleMask;
+    // The merged level geometry is followed by its build count in the key.
+    physics.OverlapSphere(eyePosition, viewRadius, nearby_, obstacleMask, TriggerQuery::kIgnore,
+                          OverlapScope::kOutsideStaticGeometry);
+    listed_.clear();
     for (const Collider* collider : nearby_) {
         const Transform& t = collider->GetTransform();
-        key.obstacles.push_back({collider->Handle(), t.Position(), t.Rotation()});
+        listed_.push_back({collider->Handle(), t.Position(), t.Rotation()});
     }
-    return key;
+    return listed_;
+}
+
+bool FieldOfView::ConeKey::Matches(const ConeKey& drawn) const {
+    return Vec3::Distance(eyePosition, drawn.eyePosition) < kRedrawDistance &&
+           Quat::Angle(eyeRotation, drawn.eyeRotation) < kRedrawAngle && viewRadius == drawn.viewRadius &&
+           viewAngle == drawn.viewAngle && meshResolution == drawn.meshResolution &&
+           edgeResolveIterations == drawn.edgeResolveIterations &&
+           edgeDstThreshold == drawn.edgeDstThreshold && obstacleMask == drawn.obstacleMask &&
+           staticBuilds == drawn.staticBuilds && obstacles == drawn.obstacles;
 }
 
 // A cone no camera can see is not redrawn; it catches up, by its key, once one can.
@@ -317,6 +345,20 @@ bool FieldOfView::SeenByACamera() const {
     CameraVisibility* cameras = GetEngine().GetModule<CameraVisibility>();
     const Transform* eye = posYeri.Get();
     return !cameras || !eye || cameras->SphereVisible(eye->Position(), viewRadius);
+}
+
+// Cones of one distance band take their frames in turn, by object id, so a crowd spreads its
+// redraws evenly over the frames.
+bool FieldOfView::DueForRedraw() const {
+    CameraVisibility* cameras = GetEngine().GetModule<CameraVisibility>();
+    const Transform* eye = posYeri.Get();
+    if (!cameras || !eye || !drawn_) {
+        return true;
+    }
+    float toCamera = cameras->NearestCameraDistance(eye->Position());
+    uint64_t interval = toCamera < kFullRateDistance ? 1 : toCamera < 2 * kFullRateDistance ? 2 : 3;
+    uint64_t turn = GetEngine().GetTime().FrameCount() + static_cast<uint64_t>(Owner().Id());
+    return turn % interval == 0;
 }
 
 float FieldOfView::EyeYaw() const {

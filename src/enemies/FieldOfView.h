@@ -21,6 +21,7 @@ namespace kestrova {
 class Collider;
 class DusmanAI;
 class MeshRenderer;
+class PhysicsWorld;
 
 // The view cone of a smart enemy. Every `delay` seconds it checks whether the player stands inside
 // the cone (nearer than `viewRadius`, less than half of `viewAngle` off the eye's forward axis) and
@@ -45,7 +46,12 @@ public:
         Vec3 pointB;
     };
 
-    static constexpr float kCheckInterval = 0.2f;  // s between two visibility checks
+    static constexpr float kCheckInterval = 0.2f;     // s between two visibility checks
+    static constexpr float kRedrawDistance = 0.005f;  // m the eye moves before the cone is redrawn
+    static constexpr float kRedrawAngle = 0.1f;       // degrees it turns before the cone is redrawn
+    // A cone farther than this from every camera redraws every second frame while it changes,
+    // and past twice this every third: there a frame's change is a pixel or two on screen.
+    static constexpr float kFullRateDistance = 30;
 
     FieldOfView();
     ~FieldOfView() override;
@@ -93,7 +99,7 @@ private:
         Quat rotation;
         bool operator==(const ObstaclePlace&) const = default;
     };
-    // What the drawn cone depends on; equal keys give the same mesh.
+    // What the drawn cone depends on; keys that Matches calls equal give the same mesh.
     struct ConeKey {
         Vec3 eyePosition;
         Quat eyeRotation;
@@ -105,7 +111,10 @@ private:
         uint32_t obstacleMask = 0;
         size_t staticBuilds = 0;
         std::vector<ObstaclePlace> obstacles;
-        bool operator==(const ConeKey&) const = default;
+        // The same cone to the eye: the eye within kRedrawDistance and kRedrawAngle of the drawn
+        // one (the mesh lies in the eye's space, so closer than that no one sees a difference),
+        // everything else exactly the same.
+        bool Matches(const ConeKey& drawn) const;
     };
 
     // One edge being closed in on: the ray it is measured against and the angles between.
@@ -123,14 +132,22 @@ private:
     std::vector<Vec3> ConePoints(const std::vector<ViewCastInfo>& fan) const;
     void BuildMesh(const std::vector<Vec3>& points);
     ConeKey CurrentKey();
+    const std::vector<ObstaclePlace>& ObstaclesWithinReach(const PhysicsWorld& physics, Vec3 eyePosition);
     void DrawCone(ConeKey key);
     bool SeenByACamera() const;
+    bool DueForRedraw() const;
     float EyeYaw() const;
     void Fail(const std::string& why);
 
     std::unique_ptr<MeshData> mesh_;
     ConeKey drawnKey_;
-    std::vector<Collider*> nearby_;         // scratch of CurrentKey
+    std::vector<Collider*> nearby_;  // scratch of CurrentKey
+    // The obstacles within reach as last listed, with the mask and its PhysicsWorld::LayerChanges
+    // then: while those stay the same, so does the list.
+    std::vector<ObstaclePlace> listed_;
+    uint64_t listedChanges_ = 0;
+    uint32_t listedMask_ = 0;
+    bool listedOnce_ = false;
     mutable std::vector<BatchRay> rays_;    // scratch of CastFan
     mutable std::vector<RaycastHit> hits_;  // scratch of CastFan
     bool drawn_ = false;

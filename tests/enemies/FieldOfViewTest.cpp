@@ -1,5 +1,6 @@
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "enemies/FieldOfView.h"
 #include "enemies/KitFixture.h"
@@ -180,6 +181,53 @@ TEST(FieldOfViewTest, TheConeIsRebuiltOnlyWhenItsShapeOrPlaceChanges) {
         }
     }
     EXPECT_NEAR(nearest, 3.9f, 0.05f) << "the cone ends where the wall is now";
+}
+
+TEST(FieldOfViewTest, ASwayTooSmallToSeeIsNotRedrawn) {
+    GameHost game(WatchScene({}, {0, 0, 30}, true));
+    ASSERT_TRUE(game.Started()) << game.StartError();
+    game.Step(2);
+    const MeshData& mesh = *Fov(game).viewMesh.Get();
+    uint64_t version = mesh.version;
+    Transform& watcher = game.GetEngine().Find("Gozcu")->GetTransform();
+    watcher.SetPosition({0.003f, 0, 0});
+    watcher.SetEulerAngles({0, 0.05f, 0});
+    game.Step(3);
+    EXPECT_EQ(mesh.version, version) << "3 mm and 0.05 degrees";
+    watcher.SetPosition({0.006f, 0, 0});
+    game.Step(1);
+    EXPECT_NE(mesh.version, version) << "6 mm";
+}
+
+// Far from every camera a changing cone redraws on every second or third frame only, and still
+// ends drawn where it stopped.
+TEST(FieldOfViewTest, FarConesRedrawLessOftenAndCatchUpWhenTheyStop) {
+    struct Case {
+        float cameraHeight;
+        int redraws;  // over six frames of turning
+    };
+    for (Case c : {Case{25, 6}, Case{45, 3}, Case{70, 2}}) {
+        SCOPED_TRACE(c.cameraHeight);
+        GameHost game(WatchScene({}, {0, 0, 30}, true));
+        ASSERT_TRUE(game.Started()) << game.StartError();
+        game.GetEngine().Find("Gozlemci")->GetTransform().SetPosition({0, c.cameraHeight, 0});
+        game.Step(2);
+        FieldOfView& fov = Fov(game);
+        const MeshData& mesh = *fov.viewMesh.Get();
+        Transform& watcher = game.GetEngine().Find("Gozcu")->GetTransform();
+        int redraws = 0;
+        for (int frame = 1; frame <= 6; ++frame) {
+            uint64_t version = mesh.version;
+            watcher.SetEulerAngles({0, 2.0f * static_cast<float>(frame), 0});
+            game.Step(1);
+            redraws += mesh.version != version;
+        }
+        EXPECT_EQ(redraws, c.redraws);
+        game.Step(3);
+        std::vector<Vec3> drawn = mesh.positions;
+        fov.DrawFieldOfView();
+        EXPECT_EQ(mesh.positions, drawn) << "the last turn is drawn";
+    }
 }
 
 TEST(FieldOfViewTest, AConeNoCameraSeesIsNotRedrawnButStillSeesAndCatchesUpWhenSeenAgain) {

@@ -115,6 +115,7 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyPending_ = false;
+    size_t sceneIndex_ = 0;  // its place in its scene's object list
     // On its scene's tag list (kept by Scene, so indexing twice needs no search).
     bool tagIndexed_ = false;
     size_t tagSlot_ = 0;  // place in its scene's list of its tag, while indexed

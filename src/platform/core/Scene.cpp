@@ -33,6 +33,7 @@ GameObject& Scene::CreateObject(std::string name, Transform* parent) {
     auto object =
         std::unique_ptr<GameObject>(new GameObject(*this, std::move(name), engine_->NextObjectId()));
     GameObject& ref = *object;
+    ref.sceneIndex_ = objects_.size();
     objects_.push_back(std::move(object));
     IndexTag(ref);
     if (parent) {
@@ -386,7 +387,34 @@ void Scene::DestroySubtrees(const std::vector<GameObject*>& roots) {
     // The lists must let go of these components before they are freed.
     listsDirty_ = true;
     CompactLists();
-    std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& p) { return doomed.count(p.get()) > 0; });
+    std::vector<size_t> slots;
+    slots.reserve(doomed.size());
+    for (GameObject* object : doomed) {
+        slots.push_back(object->sceneIndex_);
+    }
+    EraseSlots(std::move(slots));
+}
+
+// Closes the gaps in order, touching only the objects after the first gap: what a frame removes
+// was mostly made lately (shots, effects), so a removal costs about what it removes.
+void Scene::EraseSlots(std::vector<size_t> slots) {
+    if (slots.empty()) {
+        return;
+    }
+    std::sort(slots.begin(), slots.end());
+    size_t write = slots.front();
+    size_t next = 0;
+    for (size_t read = slots.front(); read < objects_.size(); ++read) {
+        if (next < slots.size() && slots[next] == read) {
+            ++next;
+            objects_[read].reset();
+            continue;
+        }
+        objects_[write] = std::move(objects_[read]);
+        objects_[write]->sceneIndex_ = write;
+        ++write;
+    }
+    objects_.resize(write);
 }
 
 // OnDisable of every active component first, then OnDestroy of every woken one, root by root.
@@ -469,6 +497,7 @@ void Scene::MoveTo(GameObject& root, Scene& target) {
     for (auto it = split; it != objects_.end(); ++it) {
         GameObject& object = **it;
         object.scene_ = &target;
+        object.sceneIndex_ = target.objects_.size();
         target.objects_.push_back(std::move(*it));
         target.IndexTag(object);
         for (auto& c : object.Components()) {
@@ -485,6 +514,9 @@ void Scene::MoveTo(GameObject& root, Scene& target) {
         }
     }
     objects_.erase(split, objects_.end());
+    for (size_t i = 0; i < objects_.size(); ++i) {
+        objects_[i]->sceneIndex_ = i;
+    }
 }
 
 }  // namespace kestrova

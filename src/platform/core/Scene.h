@@ -87,6 +87,8 @@ private:
     void Detach(GameObject& object);
     void DestroySubtrees(const std::vector<GameObject*>& roots);
     void RunDestroyCallbacks(const std::vector<GameObject*>& roots);
+    // Removes the objects at these places of the object list, keeping the others in order.
+    void EraseSlots(std::vector<size_t> slots);
     void DetachFromSurvivors(const std::vector<GameObject*>& roots,
                              const std::unordered_set<GameObject*>& doomed);
     void ForgetComponent(Component& component);

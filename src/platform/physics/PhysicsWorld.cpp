@@ -188,6 +188,7 @@ bool PhysicsWorld::SyncOne(ColliderBody& entry) {
     if (position == entry.position && rotation == entry.rotation) {
         return false;
     }
+    NoteChange(entry.layer);
     entry.position = position;
     entry.rotation = rotation;
     if (!entry.moving) {
@@ -220,6 +221,7 @@ void PhysicsWorld::WriteBackBodies() {
         // does not mistake the write-back for a move by the game.
         entry->position = t.Position();
         entry->rotation = t.Rotation();
+        NoteChange(entry->layer);
     }
 }
 
@@ -473,6 +475,7 @@ void PhysicsWorld::UpdateStaticGeometry() {
     }
     std::string error;
     staticGeometry_.Build(members, *world_, error);
+    ++memberships_;
     if (!error.empty()) {
         engine_.GetLog().Error(error + "; batched rays use Bullet");
     }
@@ -564,6 +567,8 @@ void PhysicsWorld::Insert(ColliderBody& entry) {
     }
     entry.stepStart = placement;
     entry.layer = LayerOf(collider);
+    NoteChange(entry.layer);
+    ++memberships_;
     if (body) {
         auto& rigid = static_cast<btRigidBody&>(object);
         world_->addRigidBody(&rigid, entry.Group(), entry.Mask());
@@ -580,6 +585,8 @@ void PhysicsWorld::Extract(ColliderBody& entry) {
     if (!entry.object) {
         return;
     }
+    NoteChange(entry.layer);
+    ++memberships_;
     if (entry.body && entry.body->attached_ == &entry) {
         auto& rigid = static_cast<btRigidBody&>(*entry.object);
         entry.body->velocity_ = bullet::FromBt(rigid.getLinearVelocity());
@@ -612,10 +619,27 @@ void PhysicsWorld::SyncLayer(ColliderBody& entry) {
     if (layer == entry.layer || !entry.object) {
         return;
     }
+    NoteChange(entry.layer);
+    NoteChange(layer);
+    ++memberships_;
     entry.layer = layer;
     if (btBroadphaseProxy* proxy = entry.object->getBroadphaseHandle()) {
         proxy->m_collisionFilterGroup = entry.Group();
     }
+}
+
+void PhysicsWorld::NoteChange(int layer) {
+    layerChanges_[static_cast<size_t>(layer)] = ++changes_;
+}
+
+uint64_t PhysicsWorld::LayerChanges(uint32_t mask) const {
+    uint64_t latest = 0;
+    for (int layer = 0; layer < LayerTable::kCount; ++layer) {
+        if (mask & (uint32_t{1} << layer)) {
+            latest = std::max(latest, layerChanges_[static_cast<size_t>(layer)]);
+        }
+    }
+    return latest;
 }
 
 bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, uint32_t mask,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -145,6 +146,11 @@ public:
     // Triangles in the merged static geometry, and how often it was built.
     size_t StaticTriangleCount() const { return staticGeometry_.TriangleCount(); }
     size_t StaticGeometryBuilds() const { return staticBuilds_; }
+    // A count that grows whenever what a query on `mask`'s layers can meet outside the merged
+    // static geometry changes in Bullet: a collider on one of those layers comes, goes, moves,
+    // changes shape or trigger-ness, or changes layer to or from one of them. While it stays
+    // the same (and StaticGeometryBuilds too) every query on those layers answers as before.
+    uint64_t LayerChanges(uint32_t mask) const;
 
 private:
     void SyncMoved();
@@ -176,6 +182,14 @@ private:
     bool BatchedRaycast(const BatchRay& ray, const physics_detail::QueryFilter& filter, bool onEmbree,
                         bool onBullet, RaycastHit& hit) const;
     void FindStaticTriggerPairs(std::vector<TriggerTracker::Pair>& pairs);
+    // Something a query on `layer` can meet changed (see LayerChanges).
+    void NoteChange(int layer);
+    // The objects of the main world that `filter` accepts, while there are few of them: a batch
+    // then tests their bounds itself instead of walking the broadphase past the many that the
+    // filter turns away (a cone's rays meet the few things on Default, not the crowd of
+    // soldiers). Null when there are more.
+    const std::vector<const btCollisionObject*>* FewCandidates(
+        const physics_detail::QueryFilter& filter) const;
 
     Engine& engine_;
     Vec3 gravity_{0, -9.81f, 0};
@@ -193,6 +207,21 @@ private:
     mutable std::vector<BatchRay> fanRays_;                         // scratch of RaycastFan
     mutable std::vector<const btCollisionObject*> batchObjects_;    // scratch of RaycastBatch
     mutable std::vector<const btCollisionObject*> overlapObjects_;  // scratch of OverlapSphere
+    // One filter's accepted objects, listed when `memberships_` was `memberships`.
+    struct CandidateList {
+        uint32_t mask = 0;
+        TriggerQuery triggers = TriggerQuery::kHit;
+        bool merged = false;
+        bool mergedOnly = false;
+        uint64_t memberships = 0;
+        bool few = false;
+        std::vector<const btCollisionObject*> objects;
+    };
+    mutable std::vector<CandidateList> candidates_;
+    // Grows when an object enters or leaves the main world or changes its filter group.
+    uint64_t memberships_ = 1;
+    std::array<uint64_t, LayerTable::kCount> layerChanges_{};
+    uint64_t changes_ = 0;
     TriggerTracker triggers_;
     uint64_t nextSerial_ = 1;
     std::vector<Ref<GameObject>> staticRoots_;

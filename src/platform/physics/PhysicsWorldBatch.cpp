@@ -2,6 +2,7 @@
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/math/Quat.h"
@@ -59,9 +60,50 @@ bool AcceptTriangle(const void* user, unsigned triangle) {
     return owner && query.filter->AcceptsCollider(*owner);
 }
 
-// The objects of the main world that a query sees within the bounds of a whole batch: each ray
-// then tests these instead of walking the broadphase again.
+// More than this and the broadphase's tree beats a list.
+constexpr size_t kFewCandidates = 64;
+constexpr size_t kFilterKinds = 16;
+
+// Whether the broadphase's bounds test would offer the object to a box query (the object's leaf
+// volume against the box, as btDbvt::collideTV tests it).
+bool LeafMeets(const btCollisionObject& object, const btVector3& low, const btVector3& high) {
+    const auto* proxy = static_cast<const btDbvtProxy*>(object.getBroadphaseHandle());
+    return proxy && proxy->leaf && Intersect(proxy->leaf->volume, btDbvtVolume::FromMM(low, high));
+}
+
 }  // namespace
+
+const std::vector<const btCollisionObject*>* PhysicsWorld::FewCandidates(const QueryFilter& filter) const {
+    bool merged = filter.merged != nullptr;
+    auto same = [&](const CandidateList& list) {
+        return list.mask == filter.mask && list.triggers == filter.triggers && list.merged == merged &&
+               list.mergedOnly == filter.mergedOnly;
+    };
+    auto it = std::find_if(candidates_.begin(), candidates_.end(), same);
+    if (it == candidates_.end()) {
+        // The game asks with a handful of filters; a tool asking with ever new ones starts over.
+        if (candidates_.size() >= kFilterKinds) {
+            candidates_.clear();
+        }
+        it = candidates_.insert(candidates_.end(),
+                                {filter.mask, filter.triggers, merged, filter.mergedOnly, 0, false, {}});
+    }
+    CandidateList& list = *it;
+    if (list.memberships != memberships_) {
+        list.memberships = memberships_;
+        list.objects.clear();
+        list.few = true;
+        const btCollisionObjectArray& objects = world_->getCollisionObjectArray();
+        for (int i = 0; i < objects.size() && list.few; ++i) {
+            const btBroadphaseProxy* proxy = objects[i]->getBroadphaseHandle();
+            if (proxy && filter.Accepts(proxy)) {
+                list.objects.push_back(objects[i]);
+                list.few = list.objects.size() <= kFewCandidates;
+            }
+        }
+    }
+    return list.few ? &list.objects : nullptr;
+}
 
 void PhysicsWorld::RaycastBatch(std::span<const BatchRay> rays, std::vector<RaycastHit>& out, uint32_t mask,
                                 TriggerQuery triggers, RayScope scope) const {
@@ -94,8 +136,14 @@ void PhysicsWorld::RaycastBatch(std::span<const BatchRay> rays, std::vector<Rayc
             high.setMax(bullet::ToBt(ray.origin));
             high.setMax(bullet::ToBt(to));
         }
-        ObjectGather gather(filter, batchObjects_);
-        if (!rays.empty()) {
+        if (const auto* few = FewCandidates(filter)) {
+            for (const btCollisionObject* object : *few) {
+                if (LeafMeets(*object, low, high)) {
+                    batchObjects_.push_back(object);
+                }
+            }
+        } else if (!rays.empty()) {
+            ObjectGather gather(filter, batchObjects_);
             broadphase_->aabbTest(low, high, gather);
         }
     }

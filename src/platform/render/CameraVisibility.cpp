@@ -1,6 +1,9 @@
 #include "platform/render/CameraVisibility.h"
 
 #include <algorithm>
+#include <limits>
+
+#include <algorithm>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Screen.h"
@@ -20,6 +23,17 @@ bool CameraVisibility::SphereVisible(Vec3 centre, float radius) {
     return false;
 }
 
+float CameraVisibility::NearestCameraDistance(Vec3 point) {
+    if (gatheredFrame_ != engine_.GetTime().FrameCount()) {
+        Gather();
+    }
+    float nearest = std::numeric_limits<float>::infinity();
+    for (Vec3 position : positions_) {
+        nearest = std::min(nearest, Vec3::Distance(point, position));
+    }
+    return nearest;
+}
+
 void CameraVisibility::Add(const Camera& camera) {
     Remove(camera);
     cameras_.push_back(&camera);
@@ -34,10 +48,12 @@ void CameraVisibility::Remove(const Camera& camera) {
 void CameraVisibility::Gather() {
     gatheredFrame_ = engine_.GetTime().FrameCount();
     frustums_.clear();
+    positions_.clear();
     const Screen& screen = engine_.GetScreen();
     for (const Camera* camera : cameras_) {
         CameraView view = camera->View(screen);
         frustums_.emplace_back(view.ProjectionMatrix() * view.ViewMatrix());
+        positions_.push_back(view.position);
     }
 }
 

@@ -20,6 +20,8 @@ public:
 
     // False only when the sphere lies wholly outside every enabled camera's view.
     bool SphereVisible(Vec3 centre, float radius);
+    // How far the nearest enabled camera is from the point; infinite without a camera.
+    float NearestCameraDistance(Vec3 point);
 
     // Cameras join while enabled on an active object (their OnEnable and OnDisable).
     void Add(const Camera& camera);
@@ -31,6 +33,7 @@ private:
     Engine& engine_;
     std::vector<const Camera*> cameras_;
     std::vector<Frustum> frustums_;
+    std::vector<Vec3> positions_;
     uint64_t gatheredFrame_ = UINT64_MAX;
 };
 

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "PhysicsFixture.h"
@@ -186,6 +187,54 @@ TEST_F(PhysicsQueryTest, MovedObjectIsFoundAtItsNewPlaceAfterTheNextStep) {
     ASSERT_TRUE(world.Raycast({0, 0, 30}, Vec3::Forward(), hit));
     EXPECT_EQ(hit.object, &wall);
     EXPECT_NEAR(hit.distance, 9.5f, 1e-3f);
+}
+
+// A caller that keeps an answer while LayerChanges stays put must hear of every change it could
+// see, on its layers only.
+TEST_F(PhysicsQueryTest, LayerChangesGrowWithEveryChangeOnTheMasksLayersAndOnlyThere) {
+    constexpr int kLayer = 5;
+    constexpr uint32_t kMask = uint32_t{1} << kLayer;
+    GameObject& ball = Sphere("ball", {50, 0, 0}, 1);
+    ball.SetLayer(kLayer);
+    GameObject& other = Sphere("other", {60, 0, 0}, 1);
+    Step();
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+        bool seen;
+    };
+    const std::vector<Change> changes = {
+        {"nothing", [] {}, false},
+        {"another layer moves",
+         [&] {
+             other.GetTransform().SetPosition({61, 0, 0});
+         },
+         false},
+        {"it moves",
+         [&] {
+             ball.GetTransform().SetPosition({51, 0, 0});
+         },
+         true},
+        {"it turns",
+         [&] {
+             ball.GetTransform().SetEulerAngles({0, 30, 0});
+         },
+         true},
+        {"it grows", [&] { ball.GetComponent<SphereCollider>()->SetRadius(2); }, true},
+        {"it becomes a trigger", [&] { ball.GetComponent<SphereCollider>()->SetTrigger(true); }, true},
+        {"it is switched off", [&] { ball.GetComponent<SphereCollider>()->SetEnabled(false); }, true},
+        {"it is switched on", [&] { ball.GetComponent<SphereCollider>()->SetEnabled(true); }, true},
+        {"another object comes onto the layer", [&] { other.SetLayer(kLayer); }, true},
+        {"it leaves the layer", [&] { other.SetLayer(0); }, true},
+        {"it is destroyed", [&] { engine.Destroy(ball); }, true},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        uint64_t before = world.LayerChanges(kMask);
+        change.make();
+        Step();
+        EXPECT_EQ(world.LayerChanges(kMask) != before, change.seen);
+    }
 }
 
 TEST_F(PhysicsQueryTest, MeshColliderIsHitOnItsTrianglesAndBadValuesAreReported) {
