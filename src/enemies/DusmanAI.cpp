@@ -14,6 +14,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/render/CameraVisibility.h"
 
 namespace kestrova {
 
@@ -237,12 +238,23 @@ void DusmanAI::Update() {
         ApplyWeaponTable();
     }
     HareketAnim();
+    SetAnimationDetail();
     float dt = Dt();
     gormeSuresi -= dt;
     farketmeSuresi -= dt;
     Perceive();
     Decide();
     ClaimCover();
+}
+
+// A far soldier's rig is posed every second or third frame only: a crowd's bones are the
+// costliest part of its animation, and out there a frame-old pose is not seen.
+void DusmanAI::SetAnimationDetail() {
+    Animator* animator = anim.Get();
+    CameraVisibility* cameras = GetEngine().GetModule<CameraVisibility>();
+    if (animator && cameras) {
+        animator->SetPoseInterval(cameras->DetailInterval(GetTransform().Position()));
+    }
 }
 
 void DusmanAI::OnDestroy() {

@@ -174,6 +174,8 @@ public:
     Ref<GameObject> dusman;
 
 private:
+    // Poses the rig less often the farther the soldier is from every camera.
+    void SetAnimationDetail();
     // The burst size field of the carried weapon type; null for an unknown type.
     const int* BurstOfType() const;
     void ApplyWeaponTable();

@@ -347,16 +347,15 @@ bool FieldOfView::SeenByACamera() const {
     return !cameras || !eye || cameras->SphereVisible(eye->Position(), viewRadius);
 }
 
-// Cones of one distance band take their frames in turn, by object id, so a crowd spreads its
-// redraws evenly over the frames.
+// A far cone redraws on every second or third frame while it changes; cones of one distance
+// band take their frames in turn, by object id, so a crowd spreads its redraws over the frames.
 bool FieldOfView::DueForRedraw() const {
     CameraVisibility* cameras = GetEngine().GetModule<CameraVisibility>();
     const Transform* eye = posYeri.Get();
     if (!cameras || !eye || !drawn_) {
         return true;
     }
-    float toCamera = cameras->NearestCameraDistance(eye->Position());
-    uint64_t interval = toCamera < kFullRateDistance ? 1 : toCamera < 2 * kFullRateDistance ? 2 : 3;
+    auto interval = static_cast<uint64_t>(cameras->DetailInterval(eye->Position()));
     uint64_t turn = GetEngine().GetTime().FrameCount() + static_cast<uint64_t>(Owner().Id());
     return turn % interval == 0;
 }

@@ -49,9 +49,6 @@ public:
     static constexpr float kCheckInterval = 0.2f;     // s between two visibility checks
     static constexpr float kRedrawDistance = 0.005f;  // m the eye moves before the cone is redrawn
     static constexpr float kRedrawAngle = 0.1f;       // degrees it turns before the cone is redrawn
-    // A cone farther than this from every camera redraws every second frame while it changes,
-    // and past twice this every third: there a frame's change is a pixel or two on screen.
-    static constexpr float kFullRateDistance = 30;
 
     FieldOfView();
     ~FieldOfView() override;

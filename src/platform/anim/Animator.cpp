@@ -340,16 +340,29 @@ void Animator::Advance(float dt) {
     float from = justEntered_ ? -1e-6f : normalized_;
     justEntered_ = false;
     normalized_ += dt * rate;
-    playing_->Sample(state_, normalized_, sampled_);
-    if (fadeElapsed_ < fade_) {
+    bool fading = fadeElapsed_ < fade_;
+    if (fading) {
         fadeElapsed_ += dt;
-        float w = Clamp01(fadeElapsed_ / fade_);
-        BlendPoses(from_, sampled_, w * w * (3.0f - 2.0f * w), applied_);
-    } else {
-        applied_ = sampled_;
     }
-    ApplyPose();
+    if (PoseDue()) {
+        playing_->Sample(state_, normalized_, sampled_);
+        if (fading) {
+            float w = Clamp01(fadeElapsed_ / fade_);
+            BlendPoses(from_, sampled_, w * w * (3.0f - 2.0f * w), applied_);
+        } else {
+            applied_ = sampled_;
+        }
+        ApplyPose();
+    }
     FireEvents(from, normalized_);
+}
+
+bool Animator::PoseDue() const {
+    if (poseInterval_ <= 1) {
+        return true;
+    }
+    uint64_t turn = GetEngine().GetTime().FrameCount() + static_cast<uint64_t>(Owner().Id());
+    return turn % static_cast<uint64_t>(poseInterval_) == 0;
 }
 
 void Animator::ApplyPose() {

@@ -55,6 +55,10 @@ public:
     // advances playback by `dt` seconds of game time, poses the rig, then fires the events
     // that playback passed.
     void Advance(float dt);
+    // Poses the rig on every `frames`-th frame only (1, the default: every frame), for a figure
+    // so far off that a pose a frame or two old is not seen; playback, transitions and events
+    // still run every frame. Figures of one interval take their frames in turn, by object id.
+    void SetPoseInterval(int frames) { poseInterval_ = frames < 1 ? 1 : frames; }
 
 private:
     struct Value {
@@ -74,6 +78,7 @@ private:
     bool MayLeaveByAny(const AnimTransition& t) const;
     void TakeTransition();
     void Enter(int state, float fade);
+    bool PoseDue() const;
     void ApplyPose();
     void FireEvents(float from, float to);
     void CallEvent(const AnimEvent& event);
@@ -101,6 +106,7 @@ private:
     std::vector<Quat> restRotations_;
     std::vector<Vec3> restPositions_;
     bool bound_ = false;
+    int poseInterval_ = 1;
     mutable std::set<std::string> warned_;
 };
 

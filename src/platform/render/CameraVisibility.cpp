@@ -1,6 +1,7 @@
 #include "platform/render/CameraVisibility.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include <algorithm>
@@ -32,6 +33,14 @@ float CameraVisibility::NearestCameraDistance(Vec3 point) {
         nearest = std::min(nearest, Vec3::Distance(point, position));
     }
     return nearest;
+}
+
+int CameraVisibility::DetailInterval(Vec3 point) {
+    float distance = NearestCameraDistance(point);
+    if (!(distance >= kFullDetailDistance) || std::isinf(distance)) {
+        return 1;
+    }
+    return distance < 2 * kFullDetailDistance ? 2 : 3;
 }
 
 void CameraVisibility::Add(const Camera& camera) {

@@ -22,6 +22,12 @@ public:
     bool SphereVisible(Vec3 centre, float radius);
     // How far the nearest enabled camera is from the point; infinite without a camera.
     float NearestCameraDistance(Vec3 point);
+    // Every how many frames work that is only seen (a figure's pose, a view cone) needs doing
+    // at the point: 1 within kFullDetailDistance of a camera, 2 within twice that, 3 beyond,
+    // where a frame's change is a pixel or two on screen. 1 without a camera: nothing to judge by.
+    int DetailInterval(Vec3 point);
+
+    static constexpr float kFullDetailDistance = 30;
 
     // Cameras join while enabled on an active object (their OnEnable and OnDisable).
     void Add(const Camera& camera);

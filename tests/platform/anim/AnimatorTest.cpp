@@ -124,6 +124,28 @@ TEST_F(AnimatorTest, EventsCallBoundOperationsAtTheirTimes) {
     EXPECT_EQ(recorder.steps.size(), 4u);
 }
 
+TEST_F(AnimatorTest, APoseIntervalPosesOnEveryNthFrameWhileEventsKeepTime) {
+    StepRecorder& recorder = root_->AddComponent<StepRecorder>();
+    animator_->SetInteger("gear", 2);
+    animator_->SetPoseInterval(3);
+    Run(kFrame);
+    int posed = 0;
+    for (int frame = 0; frame < 12; ++frame) {
+        float before = ArmAngle();
+        Run(kFrame);
+        posed += ArmAngle() != before;
+    }
+    EXPECT_EQ(posed, 4);
+    Run(2.0f - 13 * kFrame);
+    ASSERT_EQ(recorder.steps.size(), 4u) << "events on their frames, posed or not";
+    EXPECT_NEAR(recorder.steps[3].time, 1.75f, 1.5f * kFrame);
+
+    animator_->SetPoseInterval(1);
+    float before = ArmAngle();
+    Run(kFrame);
+    EXPECT_NE(ArmAngle(), before) << "back to every frame";
+}
+
 TEST_F(AnimatorTest, EventWithoutReceiverWarnsOnceAndPausedGameHoldsThePose) {
     animator_->SetInteger("gear", 2);
     Run(2.0f);
