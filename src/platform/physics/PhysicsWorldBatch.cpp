@@ -188,7 +188,7 @@ bool PhysicsWorld::BatchedRaycast(const BatchRay& ray, const QueryFilter& filter
             found = true;
         }
     }
-    if (!onBullet) {
+    if (!onBullet || batchObjects_.empty()) {
         return found;
     }
     // Everything else on the whole ray, each object tested as Bullet's ray walk tests it (a
