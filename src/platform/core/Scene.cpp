@@ -390,7 +390,11 @@ void Scene::DestroySubtrees(const std::vector<GameObject*>& roots) {
     std::vector<size_t> slots;
     slots.reserve(doomed.size());
     for (GameObject* object : doomed) {
-        slots.push_back(object->sceneIndex_);
+        // Only this scene's own: an object moved to another scene since it was marked stays there.
+        size_t slot = object->sceneIndex_;
+        if (slot < objects_.size() && objects_[slot].get() == object) {
+            slots.push_back(slot);
+        }
     }
     EraseSlots(std::move(slots));
 }
