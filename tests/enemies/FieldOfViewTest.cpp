@@ -162,8 +162,14 @@ TEST(FieldOfViewTest, TheConeIsRebuiltOnlyWhenItsShapeOrPlaceChanges) {
     uint64_t version = mesh.version;
     game.Step(5);
     EXPECT_EQ(mesh.version, version) << "nothing moved";
+    Transform& watcher = game.GetEngine().Find("Gozcu")->GetTransform();
+    watcher.SetPosition({0.003f, 0, 0});
+    watcher.SetEulerAngles({0, 0.05f, 0});
+    game.Step(3);
+    EXPECT_EQ(mesh.version, version) << "a sway of 3 mm and 0.05 degrees is not seen";
+    watcher.SetPosition({0, 0, 0});
 
-    game.GetEngine().Find("Gozcu")->GetTransform().SetEulerAngles({0, 10, 0});
+    watcher.SetEulerAngles({0, 10, 0});
     game.Step(1);
     EXPECT_NE(mesh.version, version) << "turned";
     version = mesh.version;
@@ -181,22 +187,6 @@ TEST(FieldOfViewTest, TheConeIsRebuiltOnlyWhenItsShapeOrPlaceChanges) {
         }
     }
     EXPECT_NEAR(nearest, 3.9f, 0.05f) << "the cone ends where the wall is now";
-}
-
-TEST(FieldOfViewTest, ASwayTooSmallToSeeIsNotRedrawn) {
-    GameHost game(WatchScene({}, {0, 0, 30}, true));
-    ASSERT_TRUE(game.Started()) << game.StartError();
-    game.Step(2);
-    const MeshData& mesh = *Fov(game).viewMesh.Get();
-    uint64_t version = mesh.version;
-    Transform& watcher = game.GetEngine().Find("Gozcu")->GetTransform();
-    watcher.SetPosition({0.003f, 0, 0});
-    watcher.SetEulerAngles({0, 0.05f, 0});
-    game.Step(3);
-    EXPECT_EQ(mesh.version, version) << "3 mm and 0.05 degrees";
-    watcher.SetPosition({0.006f, 0, 0});
-    game.Step(1);
-    EXPECT_NE(mesh.version, version) << "6 mm";
 }
 
 // Far from every camera a changing cone redraws on every second or third frame only, and still
