@@ -20,6 +20,7 @@
 #include <string>
 
 #include "GameComponents.h"
+#include "SceneGame.h"
 #include "SkirmishCrowd.h"
 #include "platform/app/HeadlessHost.h"
 #include "platform/core/Engine.h"
@@ -56,21 +57,15 @@ class Yardfight {
 public:
     Yardfight(int soldiers, bool batchesOnEmbree)
         : dir_(fs::temp_directory_path() / ("kestrova-smart-bench-" + std::to_string(soldiers))) {
-        fs::remove_all(dir_);
-        fs::create_directories(dir_ / "data");
-        std::ofstream(dir_ / "yard.json") << bench::CrowdYard(KESTROVA_SOURCE_DIR, soldiers, "Kusatma",
-                                                              {{"DusmanAI.sightRange", 70},
-                                                               {"DusmanAI.attackRange", 60},
-                                                               {"DusmanAI.yFarketmeSuresiDepo", 0.2},
-                                                               {"DusmanAI.walkPointRange", 4}},
-                                                              false);
-        HostConfig config;
-        config.headless = true;
-        config.contentDir = fs::path(KESTROVA_SOURCE_DIR) / "content";
-        config.dataDir = dir_ / "data";
-        config.scene = (dir_ / "yard.json").string();
-        host_ = std::make_unique<HeadlessHost>(config, RegisterGameComponents);
-        if (!host_->Start(error_)) {
+        host_ = bench::StartSceneGame(dir_,
+                                      bench::CrowdYard(KESTROVA_SOURCE_DIR, soldiers, "Kusatma",
+                                                       {{"DusmanAI.sightRange", 70},
+                                                        {"DusmanAI.attackRange", 60},
+                                                        {"DusmanAI.yFarketmeSuresiDepo", 0.2},
+                                                        {"DusmanAI.walkPointRange", 4}},
+                                                       false),
+                                      error_);
+        if (!error_.empty()) {
             return;
         }
         Engine& engine = host_->GetEngine();

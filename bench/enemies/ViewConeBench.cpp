@@ -5,11 +5,11 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
 #include "GameComponents.h"
+#include "SceneGame.h"
 #include "enemies/FieldOfView.h"
 #include "platform/app/HeadlessHost.h"
 #include "platform/core/Engine.h"
@@ -63,20 +63,12 @@ Json Walls() {
 class ConeGame {
 public:
     explicit ConeGame(int watchers) : dir_(fs::temp_directory_path() / "kestrova-viewcone-bench") {
-        fs::create_directories(dir_ / "data");
         Json objects = Walls();
         objects.push_back({{"name", "Karakter"}, {"position", {0, 0, 0}}});
         for (int i = 0; i < watchers; ++i) {
             objects.push_back(Watcher(i));
         }
-        std::ofstream(dir_ / "scene.json") << Json{{"name", "cones"}, {"objects", objects}}.dump();
-        HostConfig config;
-        config.headless = true;
-        config.contentDir = fs::path(KESTROVA_SOURCE_DIR) / "content";
-        config.dataDir = dir_ / "data";
-        config.scene = (dir_ / "scene.json").string();
-        host_ = std::make_unique<HeadlessHost>(config, RegisterGameComponents);
-        host_->Start(error_);
+        host_ = bench::StartSceneGame(dir_, Json{{"name", "cones"}, {"objects", objects}}.dump(), error_);
     }
     ~ConeGame() {
         host_.reset();

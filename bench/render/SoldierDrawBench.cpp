@@ -11,11 +11,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
 #include "GameComponents.h"
+#include "SceneGame.h"
 #include "SkirmishCrowd.h"
 #include "platform/app/HeadlessHost.h"
 #include "platform/core/Engine.h"
@@ -37,18 +37,12 @@ constexpr float kFrame = 1.0f / 60;
 class CrowdView {
 public:
     CrowdView() : dir_(fs::temp_directory_path() / "kestrova-soldier-draw-bench") {
-        fs::remove_all(dir_);
-        fs::create_directories(dir_ / "data");
-        std::ofstream(dir_ / "yard.json")
-            << bench::CrowdYard(KESTROVA_SOURCE_DIR, kSoldiers, "Kalabalik",
-                                {{"DusmanAI.sightRange", 70}, {"DusmanAI.attackRange", 60}}, true);
-        HostConfig config;
-        config.headless = true;
-        config.contentDir = fs::path(KESTROVA_SOURCE_DIR) / "content";
-        config.dataDir = dir_ / "data";
-        config.scene = (dir_ / "yard.json").string();
-        host_ = std::make_unique<HeadlessHost>(config, RegisterGameComponents);
-        if (!host_->Start(error_)) {
+        host_ = bench::StartSceneGame(
+            dir_,
+            bench::CrowdYard(KESTROVA_SOURCE_DIR, kSoldiers, "Kalabalik",
+                             {{"DusmanAI.sightRange", 70}, {"DusmanAI.attackRange", 60}}, true),
+            error_);
+        if (!error_.empty()) {
             return;
         }
         Engine& engine = host_->GetEngine();

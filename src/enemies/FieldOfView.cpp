@@ -355,9 +355,7 @@ bool FieldOfView::DueForRedraw() const {
     if (!cameras || !eye || !drawn_) {
         return true;
     }
-    auto interval = static_cast<uint64_t>(cameras->DetailInterval(eye->Position()));
-    uint64_t turn = GetEngine().GetTime().FrameCount() + static_cast<uint64_t>(Owner().Id());
-    return turn % interval == 0;
+    return GetEngine().GetTime().IsTurnOf(Owner().Id(), cameras->DetailInterval(eye->Position()));
 }
 
 float FieldOfView::EyeYaw() const {

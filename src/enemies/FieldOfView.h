@@ -138,7 +138,7 @@ private:
 
     std::unique_ptr<MeshData> mesh_;
     ConeKey drawnKey_;
-    std::vector<Collider*> nearby_;  // scratch of CurrentKey
+    std::vector<Collider*> nearby_;  // scratch of ObstaclesWithinReach
     // The obstacles within reach as last listed, with the mask and its PhysicsWorld::LayerChanges
     // then: while those stay the same, so does the list.
     std::vector<ObstaclePlace> listed_;

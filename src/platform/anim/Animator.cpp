@@ -344,7 +344,7 @@ void Animator::Advance(float dt) {
     if (fading) {
         fadeElapsed_ += dt;
     }
-    if (PoseDue()) {
+    if (GetEngine().GetTime().IsTurnOf(Owner().Id(), poseInterval_)) {
         playing_->Sample(state_, normalized_, sampled_);
         if (fading) {
             float w = Clamp01(fadeElapsed_ / fade_);
@@ -355,14 +355,6 @@ void Animator::Advance(float dt) {
         ApplyPose();
     }
     FireEvents(from, normalized_);
-}
-
-bool Animator::PoseDue() const {
-    if (poseInterval_ <= 1) {
-        return true;
-    }
-    uint64_t turn = GetEngine().GetTime().FrameCount() + static_cast<uint64_t>(Owner().Id());
-    return turn % static_cast<uint64_t>(poseInterval_) == 0;
 }
 
 void Animator::ApplyPose() {

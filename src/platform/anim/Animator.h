@@ -78,7 +78,6 @@ private:
     bool MayLeaveByAny(const AnimTransition& t) const;
     void TakeTransition();
     void Enter(int state, float fade);
-    bool PoseDue() const;
     void ApplyPose();
     void FireEvents(float from, float to);
     void CallEvent(const AnimEvent& event);

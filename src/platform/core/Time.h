@@ -20,6 +20,12 @@ public:
     // The game-speed factor; 0 pauses game time. Negative values are taken as 0.
     void SetTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
     uint64_t FrameCount() const { return frameCount_; }
+    // Whether this frame is the turn of `id` for work done every `interval` frames: ids take the
+    // frames in turn, so many such jobs spread evenly over them. Every frame for an interval of 1.
+    bool IsTurnOf(int id, int interval) const {
+        return interval <= 1 ||
+               (frameCount_ + static_cast<uint64_t>(id)) % static_cast<uint64_t>(interval) == 0;
+    }
 
     // Frame loop only.
     void BeginFrame(float unscaledDt) {

@@ -176,7 +176,6 @@ void PhysicsWorld::SyncMoved() {
 }
 
 bool PhysicsWorld::SyncOne(ColliderBody& entry) {
-    SyncLayer(entry);
     const Transform& t = entry.collider->GetTransform();
     Vec3 position = t.Position();
     Quat rotation = t.Rotation();

@@ -4,8 +4,6 @@
 #include <cmath>
 #include <limits>
 
-#include <algorithm>
-
 #include "platform/core/Engine.h"
 #include "platform/core/Screen.h"
 #include "platform/render/Camera.h"
@@ -13,9 +11,7 @@
 namespace kestrova {
 
 bool CameraVisibility::SphereVisible(Vec3 centre, float radius) {
-    if (gatheredFrame_ != engine_.GetTime().FrameCount()) {
-        Gather();
-    }
+    GatherOncePerFrame();
     for (const Frustum& frustum : frustums_) {
         if (frustum.SphereVisible(centre, radius)) {
             return true;
@@ -25,9 +21,7 @@ bool CameraVisibility::SphereVisible(Vec3 centre, float radius) {
 }
 
 float CameraVisibility::NearestCameraDistance(Vec3 point) {
-    if (gatheredFrame_ != engine_.GetTime().FrameCount()) {
-        Gather();
-    }
+    GatherOncePerFrame();
     float nearest = std::numeric_limits<float>::infinity();
     for (Vec3 position : positions_) {
         nearest = std::min(nearest, Vec3::Distance(point, position));
@@ -54,7 +48,10 @@ void CameraVisibility::Remove(const Camera& camera) {
     gatheredFrame_ = UINT64_MAX;
 }
 
-void CameraVisibility::Gather() {
+void CameraVisibility::GatherOncePerFrame() {
+    if (gatheredFrame_ == engine_.GetTime().FrameCount()) {
+        return;
+    }
     gatheredFrame_ = engine_.GetTime().FrameCount();
     frustums_.clear();
     positions_.clear();

@@ -34,7 +34,7 @@ public:
     void Remove(const Camera& camera);
 
 private:
-    void Gather();
+    void GatherOncePerFrame();
 
     Engine& engine_;
     std::vector<const Camera*> cameras_;
