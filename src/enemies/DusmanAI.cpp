@@ -1,5 +1,6 @@
 #include "enemies/DusmanAI.h"
 
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -376,6 +377,10 @@ void DusmanAI::NearSightScan() {
 }
 
 void DusmanAI::AllyAlert() {
+    // Facing is absolute, so of all the allies in turn only the last one that can be faced
+    // (not this soldier itself, standing where it stands) decides where it ends up looking.
+    const Vec3 here = GetTransform().Position();
+    std::optional<Vec3> faced;
     for (const Ref<Collider>& target : targetsInViewRadius) {
         Collider* collider = target.Get();
         if (!collider || !collider->Owner().CompareTag("dusman")) {
@@ -387,7 +392,13 @@ void DusmanAI::AllyAlert() {
         }
         ally->DusmaniGor();
         ally->arama = false;
-        Face(collider->GetTransform().Position());
+        Vec3 there = collider->GetTransform().Position();
+        if ((there - here).LengthSquared() >= Transform::kLookAtNearSquared) {
+            faced = there;
+        }
+    }
+    if (faced) {
+        Face(*faced);
     }
 }
 

@@ -275,13 +275,15 @@ void FieldOfView::BuildMesh(const std::vector<Vec3>& points) {
     mesh_->Clear();
     mesh_->positions.reserve(points.size() + 1);
     mesh_->positions.push_back(Vec3::Zero());
-    for (Vec3 p : points) {
-        mesh_->positions.push_back(eye.InverseTransformPoint(p));
-    }
+    eye.InverseTransformPoints(points, mesh_->positions);
+    // The fan lies flat around the eye and turns one way, so one normal serves every corner.
+    Vec3 normal = Vec3::Zero();
     for (uint32_t k = 0; k + 1 < points.size(); ++k) {
         mesh_->indices.insert(mesh_->indices.end(), {0, k + 1, k + 2});
+        normal += Vec3::Cross(mesh_->positions[k + 1], mesh_->positions[k + 2]);
     }
-    mesh_->RecalculateNormals();
+    mesh_->normals.assign(mesh_->positions.size(), normal.Normalized());
+    ++mesh_->version;
 }
 
 // Obstacles that move within reach (a door, a crate, another soldier) change the cone as much as

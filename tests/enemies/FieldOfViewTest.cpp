@@ -137,6 +137,15 @@ TEST(FieldOfViewTest, TheConeIsCutAtWallsWithEdgePointsAndKeptInTheEyesSpace) {
         }
     }
     EXPECT_NEAR(nearest, 4.9f, 1e-3) << "straight ahead the fan ends on the wall's face";
+    // Lit as a flat fan: every corner has the normal smoothing over its triangles would give.
+    MeshData smoothed("smoothed");
+    smoothed.positions = mesh.positions;
+    smoothed.indices = mesh.indices;
+    smoothed.RecalculateNormals();
+    ASSERT_EQ(mesh.normals.size(), mesh.positions.size());
+    for (size_t i = 0; i < mesh.normals.size(); ++i) {
+        EXPECT_LT(Vec3::Distance(mesh.normals[i], smoothed.normals[i]), 1e-4f) << "corner " << i;
+    }
 
     // The fan's operations answer by name too.
     Json ahead = game.Call("Gozcu.FieldOfView.ViewCast", {30})["value"];

@@ -144,6 +144,7 @@ void Animator::Unbind() {
         restPositions_.clear();
     }
     bones_.clear();
+    written_.clear();
     bound_ = false;
 }
 
@@ -155,6 +156,7 @@ void Animator::Bind() {
         restRotations_.assign(joints.size(), Quat());
         restPositions_.assign(joints.size(), Vec3());
     }
+    written_.assign(joints.size(), Written{});
     std::string missing;
     for (size_t i = 0; i < joints.size(); ++i) {
         Transform* t = FindJoint(GetTransform(), joints[i]);
@@ -362,10 +364,22 @@ void Animator::ApplyPose() {
         Bind();
     }
     for (size_t i = 0; i < bones_.size() && i < applied_.size(); ++i) {
-        if (Transform* t = bones_[i].Get()) {
-            t->SetLocalRotation(restRotations_[i] * applied_[i].rotation);
-            t->SetLocalPosition(restPositions_[i] + applied_[i].offset);
+        Transform* t = bones_[i].Get();
+        if (!t) {
+            continue;
         }
+        Quat rotation = restRotations_[i] * applied_[i].rotation;
+        Vec3 position = restPositions_[i] + applied_[i].offset;
+        // A joint given the same placement again, and not moved by anyone since, is left as it
+        // is: most joints of a pose hold still, and a write would stale the world placements below.
+        Written& w = written_[i];
+        if (w.valid && w.rotation == rotation && w.position == position &&
+            t->LocalRotation() == w.localRotation && t->LocalPosition() == w.localPosition) {
+            continue;
+        }
+        t->SetLocalRotation(rotation);
+        t->SetLocalPosition(position);
+        w = {rotation, position, t->LocalRotation(), t->LocalPosition(), true};
     }
 }
 

@@ -104,6 +104,15 @@ private:
     std::vector<Ref<Transform>> bones_;
     std::vector<Quat> restRotations_;
     std::vector<Vec3> restPositions_;
+    // What each joint was last given, and the local placement it then held.
+    struct Written {
+        Quat rotation;
+        Vec3 position;
+        Quat localRotation;
+        Vec3 localPosition;
+        bool valid = false;
+    };
+    std::vector<Written> written_;
     bool bound_ = false;
     int poseInterval_ = 1;
     mutable std::set<std::string> warned_;

@@ -78,9 +78,14 @@ void AnimatorController::Sample(int state, float normalizedTime, Pose& out) cons
 void BlendPoses(const Pose& a, const Pose& b, float t, Pose& out) {
     assert(a.size() == b.size());
     out.resize(a.size());
+    // Most joints hold still between two keys (a pose names only the joints it moves), so they
+    // are copied rather than blended.
     for (size_t i = 0; i < a.size(); ++i) {
-        out[i].rotation = Quat::Slerp(a[i].rotation, b[i].rotation, t);
-        out[i].offset = Vec3::Lerp(a[i].offset, b[i].offset, t);
+        const JointPose& from = a[i];
+        const JointPose& to = b[i];
+        out[i].rotation =
+            from.rotation == to.rotation ? from.rotation : Quat::Slerp(from.rotation, to.rotation, t);
+        out[i].offset = from.offset == to.offset ? from.offset : Vec3::Lerp(from.offset, to.offset, t);
     }
 }
 

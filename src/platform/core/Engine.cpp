@@ -27,6 +27,16 @@ Engine::~Engine() {
     modules_.clear();
 }
 
+void Engine::SetModuleOfType(const std::type_info& type, EngineModule* module) {
+    for (ModuleOfType& entry : moduleTypes_) {
+        if (*entry.type == type) {
+            entry.module = module;
+            return;
+        }
+    }
+    moduleTypes_.push_back({&type, module});
+}
+
 void Engine::Frame(float unscaledDt, bool render) {
     time_.BeginFrame(unscaledDt);
     inFrame_ = true;

@@ -3,11 +3,10 @@
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/AssetStore.h"
@@ -60,14 +59,26 @@ public:
     template <class T>
     T& AddModule(std::unique_ptr<T> module) {
         T& ref = *module;
-        modulesByType_[std::type_index(typeid(T))] = module.get();
+        SetModuleOfType(typeid(T), module.get());
         modules_.push_back(std::move(module));
         return ref;
     }
+    // Components ask for modules many times a frame, so the type records are compared by
+    // address first, which nearly always finds them, and by name only after that.
     template <class T>
     T* GetModule() const {
-        auto it = modulesByType_.find(std::type_index(typeid(T)));
-        return it == modulesByType_.end() ? nullptr : static_cast<T*>(it->second);
+        const std::type_info& wanted = typeid(T);
+        for (const ModuleOfType& entry : moduleTypes_) {
+            if (entry.type == &wanted) {
+                return static_cast<T*>(entry.module);
+            }
+        }
+        for (const ModuleOfType& entry : moduleTypes_) {
+            if (*entry.type == wanted) {
+                return static_cast<T*>(entry.module);
+            }
+        }
+        return nullptr;
     }
     const std::vector<std::unique_ptr<EngineModule>>& Modules() const { return modules_; }
 
@@ -123,7 +134,12 @@ private:
     RoutineRunner routines_;
     AssetStore assets_;
     std::vector<std::unique_ptr<EngineModule>> modules_;
-    std::map<std::type_index, EngineModule*> modulesByType_;
+    struct ModuleOfType {
+        const std::type_info* type;
+        EngineModule* module;
+    };
+    void SetModuleOfType(const std::type_info& type, EngineModule* module);
+    std::vector<ModuleOfType> moduleTypes_;
     std::unique_ptr<TemplateStore> templates_;
     std::unique_ptr<SceneManager> scenes_;
     int nextObjectId_ = 1;

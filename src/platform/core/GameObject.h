@@ -2,6 +2,8 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -51,10 +53,21 @@ public:
     }
     Component& AddComponent(std::unique_ptr<Component> component, uint8_t callbacks);
 
+    // A final type has no subtypes, so comparing type records tells it, where a cast would walk
+    // each component's bases; soldiers look their neighbours' parts up many times a frame.
+    template <class T>
+    static T* CastTo(Component* c) {
+        if constexpr (std::is_final_v<T>) {
+            return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+        } else {
+            return dynamic_cast<T*>(c);
+        }
+    }
+
     template <class T>
     T* GetComponent() const {
         for (auto& c : components_) {
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsBeingDestroyed()) {
+            if (auto* t = CastTo<T>(c.get()); t && !c->IsBeingDestroyed()) {
                 return t;
             }
         }
@@ -65,7 +78,7 @@ public:
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : components_) {
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsBeingDestroyed()) {
+            if (auto* t = CastTo<T>(c.get()); t && !c->IsBeingDestroyed()) {
                 out.push_back(t);
             }
         }

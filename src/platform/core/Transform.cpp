@@ -101,7 +101,7 @@ void Transform::SetPositionAndRotation(Vec3 p, Quat q) {
 
 void Transform::LookAt(Vec3 worldTarget, Vec3 worldUp) {
     Vec3 dir = worldTarget - Position();
-    if (dir.LengthSquared() < 1e-12f) {
+    if (dir.LengthSquared() < kLookAtNearSquared) {
         return;
     }
     SetRotation(Quat::LookRotation(dir, worldUp));
@@ -134,6 +134,14 @@ Vec3 Transform::TransformPoint(Vec3 local) const {
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
     UpdateWorld();
     return SafeDivide(worldRotation_.Inverse() * (world - worldPosition_), worldScale_);
+}
+
+void Transform::InverseTransformPoints(const std::vector<Vec3>& world, std::vector<Vec3>& local) const {
+    UpdateWorld();
+    Quat toLocal = worldRotation_.Inverse();
+    for (Vec3 p : world) {
+        local.push_back(SafeDivide(toLocal * (p - worldPosition_), worldScale_));
+    }
 }
 
 bool Transform::IsChildOf(const Transform& ancestor) const {

@@ -42,7 +42,9 @@ public:
     Vec3 Right() const { return Rotation() * Vec3::Right(); }
     Vec3 Up() const { return Rotation() * Vec3::Up(); }
 
-    // Turns the forward axis towards a world point; nothing happens when the point is here.
+    // Turns the forward axis towards a world point; nothing happens when the point is here
+    // (its squared distance below kLookAtNearSquared).
+    static constexpr float kLookAtNearSquared = 1e-12f;
     void LookAt(Vec3 worldTarget, Vec3 worldUp = Vec3::Up());
     void LookAt(const Transform& target, Vec3 worldUp = Vec3::Up()) { LookAt(target.Position(), worldUp); }
     // Rotates by Euler angles about the local axes (world axes when `world` is true).
@@ -52,6 +54,8 @@ public:
 
     Vec3 TransformPoint(Vec3 local) const;
     Vec3 InverseTransformPoint(Vec3 world) const;
+    // Appends the local place of every world point, the placement worked out once for them all.
+    void InverseTransformPoints(const std::vector<Vec3>& world, std::vector<Vec3>& local) const;
     Vec3 TransformDirection(Vec3 local) const { return Rotation() * local; }
     Vec3 InverseTransformDirection(Vec3 world) const { return Rotation().Inverse() * world; }
 

@@ -146,6 +146,36 @@ TEST_F(AnimatorTest, APoseIntervalPosesOnEveryNthFrameWhileEventsKeepTime) {
     EXPECT_NE(ArmAngle(), before) << "back to every frame";
 }
 
+TEST_F(AnimatorTest, AHeldPoseStillWinsOverAJointMovedBySomeoneElse) {
+    animator_->SetBool("up", true);
+    Run(1.0f);
+    ASSERT_NEAR(ArmAngle(), 90, 0.1f);
+    Quat held = arm_->LocalRotation();
+    Vec3 armWorld = arm_->Position();
+
+    // The pose holds still: the joint keeps its placement, world place included.
+    Run(kFrame);
+    EXPECT_EQ(arm_->LocalRotation(), held);
+    EXPECT_EQ(arm_->Position(), armWorld);
+
+    // Moved by someone else (a tool's set, a script) while the pose is unchanged: posed again.
+    arm_->SetLocalRotation(Quat::Identity());
+    hips_->SetLocalPosition({5, 5, 5});
+    Run(kFrame);
+    EXPECT_EQ(arm_->LocalRotation(), held);
+    EXPECT_NEAR(hips_->LocalPosition().y, 1, 1e-5f);
+
+    // A new rest placement counts as a change of the pose.
+    Reflector r = Reflector::Of(*animator_);
+    const Reflector::FieldEntry* rest = r.FindField("restRotations");
+    ASSERT_TRUE(rest);
+    LiveSceneContext ctx(engine_);
+    std::string error;
+    ASSERT_TRUE(rest->codec->read(rest->field, Json::parse("[[0, 90, 0], [0, 90, 0]]"), ctx, error)) << error;
+    Run(kFrame);
+    EXPECT_NE(arm_->LocalRotation(), held);
+}
+
 TEST_F(AnimatorTest, EventWithoutReceiverWarnsOnceAndPausedGameHoldsThePose) {
     animator_->SetInteger("gear", 2);
     Run(2.0f);
