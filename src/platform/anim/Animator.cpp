@@ -1,5 +1,6 @@
 #include "platform/anim/Animator.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/anim/AnimModule.h"
@@ -363,8 +364,16 @@ void Animator::ApplyPose() {
     if (!bound_) {
         Bind();
     }
-    for (size_t i = 0; i < bones_.size() && i < applied_.size(); ++i) {
-        Transform* t = bones_[i].Get();
+    size_t count = std::min(bones_.size(), applied_.size());
+    joints_.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+        joints_[i] = bones_[i].Get();
+        if (joints_[i]) {
+            joints_[i]->Prefetch();
+        }
+    }
+    for (size_t i = 0; i < count; ++i) {
+        Transform* t = joints_[i];
         if (!t) {
             continue;
         }

@@ -113,6 +113,7 @@ private:
         bool valid = false;
     };
     std::vector<Written> written_;
+    std::vector<Transform*> joints_;  // scratch of ApplyPose: the bones looked up for one pose
     bool bound_ = false;
     int poseInterval_ = 1;
     mutable std::set<std::string> warned_;

@@ -4,12 +4,6 @@
 
 namespace kestrova {
 
-std::vector<ObjectRegistry::Slot>& ObjectRegistry::Slots() {
-    // Slot 0 is never handed out, so index 0 with generation 0 stays "none".
-    static std::vector<Slot> slots(1, Slot{nullptr, 0});
-    return slots;
-}
-
 std::vector<uint32_t>& ObjectRegistry::FreeList() {
     static std::vector<uint32_t> freeList;
     return freeList;

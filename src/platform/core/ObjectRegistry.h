@@ -35,7 +35,12 @@ private:
         Object* object = nullptr;
         uint32_t generation = 1;
     };
-    static std::vector<Slot>& Slots();
+    // Inline, for every Ref in the game resolves through it.
+    static std::vector<Slot>& Slots() {
+        // Slot 0 is never handed out, so index 0 with generation 0 stays "none".
+        static std::vector<Slot> slots(1, Slot{nullptr, 0});
+        return slots;
+    }
     static std::vector<uint32_t>& FreeList();
 };
 

@@ -59,6 +59,13 @@ public:
     Vec3 TransformDirection(Vec3 local) const { return Rotation() * local; }
     Vec3 InverseTransformDirection(Vec3 world) const { return Rotation().Inverse() * world; }
 
+    // Asks the memory for this placement ahead of use: a rig's joints lie apart in memory, and a
+    // caller walking many of them lets their loads overlap this way.
+    void Prefetch() const {
+        __builtin_prefetch(&localPosition_);
+        __builtin_prefetch(&localRotation_ + 1);
+    }
+
     Transform* Parent() const { return parent_; }
     // Re-parents; with worldPositionStays the world placement is kept, else the local one.
     // A null parent makes this a root. A parent in another scene moves the object to that scene.
