@@ -151,7 +151,9 @@ Vec3 FieldOfView::DirFromAngle(float angleInDegrees, bool angleIsGlobal) const {
 }
 
 FieldOfView::ViewCastInfo FieldOfView::ViewCast(float globalAngle) const {
-    return CastFan({globalAngle}).front();
+    std::vector<ViewCastInfo> fan;
+    CastFan({globalAngle}, fan);
+    return fan.front();
 }
 
 FieldOfView::EdgeInfo FieldOfView::FindEdge(ViewCastInfo minViewCast, ViewCastInfo maxViewCast) const {
@@ -163,15 +165,16 @@ FieldOfView::EdgeInfo FieldOfView::FindEdge(ViewCastInfo minViewCast, ViewCastIn
 // Every edge's search halves its angle at the same pace, so each halving asks one batch of rays
 // for all the edges of the fan.
 void FieldOfView::FindEdges(std::vector<EdgeSearch>& searches) const {
-    std::vector<float> angles(searches.size());
+    std::vector<float>& angles = edgeAngles_;
+    angles.resize(searches.size());
     for (int i = 0; i < edgeResolveIterations && !searches.empty(); ++i) {
         for (size_t e = 0; e < searches.size(); ++e) {
             angles[e] = (searches[e].minAngle + searches[e].maxAngle) / 2;
         }
-        std::vector<ViewCastInfo> casts = CastFan(angles);
+        CastFan(angles, edgeCasts_);
         for (size_t e = 0; e < searches.size(); ++e) {
             EdgeSearch& search = searches[e];
-            const ViewCastInfo& cast = casts[e];
+            const ViewCastInfo& cast = edgeCasts_[e];
             // Always measured against the first ray, not the latest one.
             bool sameSide =
                 cast.hit == search.first.hit && !(std::abs(search.first.dst - cast.dst) > edgeDstThreshold);
@@ -205,17 +208,17 @@ void FieldOfView::DrawCone(ConeKey key) {
     }
     float stepAngle = viewAngle / static_cast<float>(steps);
     float firstAngle = EyeYaw() - viewAngle / 2;
-    std::vector<float> angles;
-    angles.reserve(static_cast<size_t>(steps) + 1);
+    fanAngles_.clear();
     for (long i = 0; i <= steps; ++i) {
-        angles.push_back(firstAngle + stepAngle * static_cast<float>(i));
+        fanAngles_.push_back(firstAngle + stepAngle * static_cast<float>(i));
     }
-    BuildMesh(ConePoints(CastFan(angles)));
+    CastFan(fanAngles_, fan_);
+    ConePoints(fan_, points_);
+    BuildMesh(points_);
 }
 
-std::vector<FieldOfView::ViewCastInfo> FieldOfView::CastFan(const std::vector<float>& angles) const {
-    std::vector<ViewCastInfo> fan;
-    fan.reserve(angles.size());
+void FieldOfView::CastFan(const std::vector<float>& angles, std::vector<ViewCastInfo>& fan) const {
+    fan.clear();
     const Transform* eye = posYeri.Get();
     Vec3 origin = eye ? eye->Position() : GetTransform().Position();
     rays_.clear();
@@ -234,14 +237,15 @@ std::vector<FieldOfView::ViewCastInfo> FieldOfView::CastFan(const std::vector<fl
             fan.push_back({false, origin + rays_[i].direction * viewRadius, viewRadius, angles[i]});
         }
     }
-    return fan;
 }
 
 // The fan's end points in order, with the two points around every obstacle edge found between
 // neighbouring rays.
-std::vector<Vec3> FieldOfView::ConePoints(const std::vector<ViewCastInfo>& fan) const {
-    std::vector<EdgeSearch> searches;
-    std::vector<size_t> edgeBefore;  // the fan ray each edge lies before
+void FieldOfView::ConePoints(const std::vector<ViewCastInfo>& fan, std::vector<Vec3>& points) const {
+    std::vector<EdgeSearch>& searches = searches_;
+    std::vector<size_t>& edgeBefore = edgeBefore_;  // the fan ray each edge lies before
+    searches.clear();
+    edgeBefore.clear();
     for (size_t i = 1; i < fan.size(); ++i) {
         const ViewCastInfo& previous = fan[i - 1];
         const ViewCastInfo& current = fan[i];
@@ -252,8 +256,7 @@ std::vector<Vec3> FieldOfView::ConePoints(const std::vector<ViewCastInfo>& fan) 
         }
     }
     FindEdges(searches);
-    std::vector<Vec3> points;
-    points.reserve(fan.size() + 2 * searches.size());
+    points.clear();
     size_t next = 0;
     for (size_t i = 0; i < fan.size(); ++i) {
         if (next < searches.size() && edgeBefore[next] == i) {
@@ -267,22 +270,26 @@ std::vector<Vec3> FieldOfView::ConePoints(const std::vector<ViewCastInfo>& fan) 
         }
         points.push_back(fan[i].point);
     }
-    return points;
 }
 
 void FieldOfView::BuildMesh(const std::vector<Vec3>& points) {
     const Transform& eye = *posYeri.Get();
     mesh_->Clear();
-    mesh_->positions.reserve(points.size() + 1);
-    mesh_->positions.push_back(Vec3::Zero());
-    eye.InverseTransformPoints(points, mesh_->positions);
+    std::vector<Vec3>& positions = mesh_->positions;
+    positions.push_back(Vec3::Zero());
+    eye.InverseTransformPoints(points, positions);
     // The fan lies flat around the eye and turns one way, so one normal serves every corner.
     Vec3 normal = Vec3::Zero();
-    for (uint32_t k = 0; k + 1 < points.size(); ++k) {
-        mesh_->indices.insert(mesh_->indices.end(), {0, k + 1, k + 2});
-        normal += Vec3::Cross(mesh_->positions[k + 1], mesh_->positions[k + 2]);
+    std::vector<uint32_t>& indices = mesh_->indices;
+    uint32_t triangles = points.empty() ? 0 : static_cast<uint32_t>(points.size() - 1);
+    indices.resize(3 * static_cast<size_t>(triangles));
+    for (uint32_t k = 0; k < triangles; ++k) {
+        indices[3 * k] = 0;
+        indices[3 * k + 1] = k + 1;
+        indices[3 * k + 2] = k + 2;
+        normal += Vec3::Cross(positions[k + 1], positions[k + 2]);
     }
-    mesh_->normals.assign(mesh_->positions.size(), normal.Normalized());
+    mesh_->normals.assign(positions.size(), normal.Normalized());
     ++mesh_->version;
 }
 

@@ -125,8 +125,8 @@ private:
     bool FindEyePoint();
     void FindEdges(std::vector<EdgeSearch>& searches) const;
     // Every ray of the fan, at the given world yaws, in order, in one batched query.
-    std::vector<ViewCastInfo> CastFan(const std::vector<float>& angles) const;
-    std::vector<Vec3> ConePoints(const std::vector<ViewCastInfo>& fan) const;
+    void CastFan(const std::vector<float>& angles, std::vector<ViewCastInfo>& fan) const;
+    void ConePoints(const std::vector<ViewCastInfo>& fan, std::vector<Vec3>& points) const;
     void BuildMesh(const std::vector<Vec3>& points);
     ConeKey CurrentKey();
     const std::vector<ObstaclePlace>& ObstaclesWithinReach(const PhysicsWorld& physics, Vec3 eyePosition);
@@ -147,6 +147,14 @@ private:
     bool listedOnce_ = false;
     mutable std::vector<BatchRay> rays_;    // scratch of CastFan
     mutable std::vector<RaycastHit> hits_;  // scratch of CastFan
+    // Scratch of a redraw, kept so that a crowd's cones do not allocate every frame.
+    std::vector<float> fanAngles_;
+    std::vector<ViewCastInfo> fan_;
+    std::vector<Vec3> points_;
+    mutable std::vector<EdgeSearch> searches_;
+    mutable std::vector<size_t> edgeBefore_;
+    mutable std::vector<float> edgeAngles_;
+    mutable std::vector<ViewCastInfo> edgeCasts_;
     bool drawn_ = false;
     // Physics steps so far, the count at the last drawing, and whether that drawing followed a
     // change the ray casts may not have seen yet (an obstacle moved since the last step).

@@ -139,8 +139,10 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const {
 void Transform::InverseTransformPoints(const std::vector<Vec3>& world, std::vector<Vec3>& local) const {
     UpdateWorld();
     Quat toLocal = worldRotation_.Inverse();
+    Vec3 inverseScale = SafeDivide(Vec3::One(), worldScale_);
+    local.reserve(local.size() + world.size());
     for (Vec3 p : world) {
-        local.push_back(SafeDivide(toLocal * (p - worldPosition_), worldScale_));
+        local.push_back(Vec3::Scale(toLocal * (p - worldPosition_), inverseScale));
     }
 }
 
