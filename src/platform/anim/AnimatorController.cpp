@@ -79,12 +79,12 @@ void BlendPoses(const Pose& a, const Pose& b, float t, Pose& out) {
     assert(a.size() == b.size());
     out.resize(a.size());
     // Most joints hold still between two keys (a pose names only the joints it moves), so they
-    // are copied rather than blended.
+    // are copied rather than blended; the others lie close enough for the cheap blend.
     for (size_t i = 0; i < a.size(); ++i) {
         const JointPose& from = a[i];
         const JointPose& to = b[i];
         out[i].rotation =
-            from.rotation == to.rotation ? from.rotation : Quat::Slerp(from.rotation, to.rotation, t);
+            from.rotation == to.rotation ? from.rotation : Quat::Nlerp(from.rotation, to.rotation, t);
         out[i].offset = from.offset == to.offset ? from.offset : Vec3::Lerp(from.offset, to.offset, t);
     }
 }

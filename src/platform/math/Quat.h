@@ -23,6 +23,10 @@ struct Quat {
     // Shortest rotation taking direction `from` onto direction `to`.
     static Quat FromToRotation(Vec3 from, Vec3 to);
     static Quat Slerp(Quat a, Quat b, float t);
+    // The normalised straight blend: the same short arc as Slerp, with the same ends and middle,
+    // but not at an even pace between them (under a degree off over a quarter turn).
+    // Cheap, for blending poses that lie close together.
+    static Quat Nlerp(Quat a, Quat b, float t);
     // Rotates from a towards b by at most maxDegrees.
     static Quat RotateTowards(Quat a, Quat b, float maxDegrees);
     // Angle in degrees between two rotations.

@@ -227,6 +227,33 @@ TEST(Quat, SlerpFollowsTheShortArcWithAClampedFraction) {
     }
 }
 
+TEST(Quat, NlerpKeepsTheShortArcItsEndsAndItsMiddle) {
+    struct Case {
+        const char* name;
+        Quat a;
+        Quat b;
+        float t;
+        Quat expected;
+        float toleranceDegrees;
+    };
+    Quat yaw30 = Yaw(30);
+    Quat negatedYaw30{-yaw30.x, -yaw30.y, -yaw30.z, -yaw30.w};
+    const Case cases[] = {
+        {"half", Quat::Identity(), Yaw(90), 0.5f, Yaw(45), 1e-3f},
+        {"start", Yaw(10), Yaw(90), 0, Yaw(10), 1e-3f},
+        {"end", Yaw(10), Yaw(90), 1, Yaw(90), 1e-3f},
+        {"above 1 clamps", Quat::Identity(), Yaw(90), 2, Yaw(90), 1e-3f},
+        {"negated end", Yaw(10), negatedYaw30, 0.5f, Yaw(20), 1e-3f},
+        {"across 180", Yaw(170), Yaw(-170), 0.5f, Yaw(180), 1e-3f},
+        // Off the even pace between the ends, but close.
+        {"quarter of a right angle", Quat::Identity(), Yaw(90), 0.25f, Yaw(22.5f), 1.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_LT(Quat::Angle(Quat::Nlerp(c.a, c.b, c.t), c.expected), c.toleranceDegrees);
+    }
+}
+
 TEST(Quat, RotateTowardsStepsByAtMostMaxDegrees) {
     struct Case {
         const char* name;
