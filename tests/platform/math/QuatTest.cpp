@@ -198,59 +198,35 @@ TEST(Quat, FromToRotationTakesTheShortWay) {
     EXPECT_TRUE(SameRotation(Quat::FromToRotation(Vec3::Zero(), Vec3::Right()), Quat::Identity()));
 }
 
-TEST(Quat, SlerpFollowsTheShortArcWithAClampedFraction) {
+// Nlerp shares Slerp's arc, ends and middle; off the middle it may lead or lag by under a degree.
+TEST(Quat, SlerpAndNlerpFollowTheShortArcWithAClampedFraction) {
     struct Case {
         const char* name;
         Quat a;
         Quat b;
         float t;
         Quat expected;
-    };
-    Quat yaw30 = Yaw(30);
-    Quat negatedYaw30{-yaw30.x, -yaw30.y, -yaw30.z, -yaw30.w};
-    const Case cases[] = {
-        {"half", Quat::Identity(), Yaw(90), 0.5f, Yaw(45)},
-        {"quarter", Quat::Identity(), Yaw(90), 0.25f, Yaw(22.5f)},
-        {"start", Yaw(10), Yaw(90), 0, Yaw(10)},
-        {"end", Yaw(10), Yaw(90), 1, Yaw(90)},
-        {"below 0 clamps", Quat::Identity(), Yaw(90), -1, Quat::Identity()},
-        {"above 1 clamps", Quat::Identity(), Yaw(90), 2, Yaw(90)},
-        // 170 to -170 is 20 degrees through 180, not 340 through 0.
-        {"across 180", Yaw(170), Yaw(-170), 0.5f, Yaw(180)},
-        // -q is the same rotation as q; the path must not take the long way round.
-        {"negated end", Yaw(10), negatedYaw30, 0.5f, Yaw(20)},
-        {"nearly equal", Yaw(10), Yaw(10.001f), 0.5f, Yaw(10.0005f)},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_TRUE(SameRotation(Quat::Slerp(c.a, c.b, c.t), c.expected));
-    }
-}
-
-TEST(Quat, NlerpKeepsTheShortArcItsEndsAndItsMiddle) {
-    struct Case {
-        const char* name;
-        Quat a;
-        Quat b;
-        float t;
-        Quat expected;
-        float toleranceDegrees;
+        float nlerpDegrees;
     };
     Quat yaw30 = Yaw(30);
     Quat negatedYaw30{-yaw30.x, -yaw30.y, -yaw30.z, -yaw30.w};
     const Case cases[] = {
         {"half", Quat::Identity(), Yaw(90), 0.5f, Yaw(45), 1e-3f},
+        {"quarter", Quat::Identity(), Yaw(90), 0.25f, Yaw(22.5f), 1.0f},
         {"start", Yaw(10), Yaw(90), 0, Yaw(10), 1e-3f},
         {"end", Yaw(10), Yaw(90), 1, Yaw(90), 1e-3f},
+        {"below 0 clamps", Quat::Identity(), Yaw(90), -1, Quat::Identity(), 1e-3f},
         {"above 1 clamps", Quat::Identity(), Yaw(90), 2, Yaw(90), 1e-3f},
-        {"negated end", Yaw(10), negatedYaw30, 0.5f, Yaw(20), 1e-3f},
+        // 170 to -170 is 20 degrees through 180, not 340 through 0.
         {"across 180", Yaw(170), Yaw(-170), 0.5f, Yaw(180), 1e-3f},
-        // Off the even pace between the ends, but close.
-        {"quarter of a right angle", Quat::Identity(), Yaw(90), 0.25f, Yaw(22.5f), 1.0f},
+        // -q is the same rotation as q; the path must not take the long way round.
+        {"negated end", Yaw(10), negatedYaw30, 0.5f, Yaw(20), 1e-3f},
+        {"nearly equal", Yaw(10), Yaw(10.001f), 0.5f, Yaw(10.0005f), 1e-3f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_LT(Quat::Angle(Quat::Nlerp(c.a, c.b, c.t), c.expected), c.toleranceDegrees);
+        EXPECT_TRUE(SameRotation(Quat::Slerp(c.a, c.b, c.t), c.expected));
+        EXPECT_LT(Quat::Angle(Quat::Nlerp(c.a, c.b, c.t), c.expected), c.nlerpDegrees);
     }
 }
 
