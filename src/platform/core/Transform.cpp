@@ -56,17 +56,29 @@ void Transform::UpdateWorld() const {
     dirty_ = false;
 }
 
+// A write of the placement already held leaves the world placements below cached: agents and
+// rigs write theirs every frame whether they moved or not.
 void Transform::SetLocalPosition(Vec3 p) {
+    if (p == localPosition_) {
+        return;
+    }
     localPosition_ = p;
     MarkDirty();
 }
 
 void Transform::SetLocalRotation(Quat q) {
-    localRotation_ = q.Normalized();
+    Quat normalized = q.Normalized();
+    if (normalized == localRotation_) {
+        return;
+    }
+    localRotation_ = normalized;
     MarkDirty();
 }
 
 void Transform::SetLocalScale(Vec3 s) {
+    if (s == localScale_) {
+        return;
+    }
     localScale_ = s;
     MarkDirty();
 }
