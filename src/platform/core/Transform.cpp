@@ -56,29 +56,17 @@ void Transform::UpdateWorld() const {
     dirty_ = false;
 }
 
-// A write of the placement already held leaves the world placements below cached: agents and
-// rigs write theirs every frame whether they moved or not.
 void Transform::SetLocalPosition(Vec3 p) {
-    if (p == localPosition_) {
-        return;
-    }
     localPosition_ = p;
     MarkDirty();
 }
 
 void Transform::SetLocalRotation(Quat q) {
-    Quat normalized = q.Normalized();
-    if (normalized == localRotation_) {
-        return;
-    }
-    localRotation_ = normalized;
+    localRotation_ = q.Normalized();
     MarkDirty();
 }
 
 void Transform::SetLocalScale(Vec3 s) {
-    if (s == localScale_) {
-        return;
-    }
     localScale_ = s;
     MarkDirty();
 }
