@@ -380,7 +380,8 @@ void Animator::ApplyPose() {
         Quat rotation = restRotations_[i] * applied_[i].rotation;
         Vec3 position = restPositions_[i] + applied_[i].offset;
         // A joint given the same placement again, and not moved by anyone since, is left as it
-        // is: most joints of a pose hold still, and a write would stale the world placements below.
+        // is: most joints of a pose hold still, and a write would put the world placements below
+        // out of date.
         Written& w = written_[i];
         if (w.valid && w.rotation == rotation && w.position == position &&
             t->LocalRotation() == w.localRotation && t->LocalPosition() == w.localPosition) {
