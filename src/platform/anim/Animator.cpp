@@ -383,13 +383,13 @@ void Animator::ApplyPose() {
         // is: most joints of a pose hold still, and a write would put the world placements below
         // out of date.
         Written& w = written_[i];
-        if (w.valid && w.rotation == rotation && w.position == position &&
-            t->LocalRotation() == w.localRotation && t->LocalPosition() == w.localPosition) {
+        if (w.valid && w.rotation == rotation && t->LocalRotation() == w.localRotation &&
+            t->LocalPosition() == position) {
             continue;
         }
         t->SetLocalRotation(rotation);
         t->SetLocalPosition(position);
-        w = {rotation, position, t->LocalRotation(), t->LocalPosition(), true};
+        w = {rotation, t->LocalRotation(), true};
     }
 }
 

@@ -104,12 +104,11 @@ private:
     std::vector<Ref<Transform>> bones_;
     std::vector<Quat> restRotations_;
     std::vector<Vec3> restPositions_;
-    // What each joint was last given, and the local placement it then held.
+    // The rotation each joint was last given, and the one it then held (normalised). A position is
+    // held as given, so the joint's own tells whether it still stands.
     struct Written {
         Quat rotation;
-        Vec3 position;
         Quat localRotation;
-        Vec3 localPosition;
         bool valid = false;
     };
     std::vector<Written> written_;

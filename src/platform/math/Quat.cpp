@@ -123,8 +123,8 @@ Quat Quat::Slerp(Quat a, Quat b, float t) {
         cosine = -cosine;
     }
     if (cosine > 1.0f - 1e-5f) {
-        Quat q{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t};
-        return q.Normalized();
+        // So close that the straight blend is exact, and the sines below would lose it.
+        return Nlerp(a, b, t);
     }
     float theta = std::acos(cosine);
     float sa = std::sin((1 - t) * theta) / std::sin(theta);
