@@ -130,6 +130,47 @@ double ReplaySeconds(const QueryLog& log, const PhysicsWorld& world) {
     return best;
 }
 
+// Per-frame averages of a stretch of frames: wall time and the library work timed inside it.
+struct FrameSplit {
+    double frame = 0;
+    double worst = 0;
+    double rays = 0;
+    double overlaps = 0;
+    double crowd = 0;
+    double steps = 0;
+    double Logic() const { return frame - rays - overlaps - crowd - steps; }
+};
+
+// Not inlined, so that a profiler can be told to look at the timed frames alone.
+template <typename Continue>
+[[gnu::noinline]] FrameSplit TimeFrames(Yardfight& fight, Continue&& more) {
+    Engine& engine = fight.GetEngine();
+    fight.SetTiming(true);
+    int64_t frames = 0;
+    FrameSplit split;
+    while (more()) {
+        auto start = std::chrono::steady_clock::now();
+        engine.Frame(kFrame, false);
+        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        split.frame += seconds;
+        split.worst = std::max(split.worst, seconds * 1e3);
+        ++frames;
+    }
+    auto timers = fight.Timers();
+    double perFrame = 1e3 / static_cast<double>(std::max<int64_t>(frames, 1));
+    split.frame *= perFrame;
+    split.rays = timers[0]->Seconds() * perFrame;
+    split.overlaps = timers[1]->Seconds() * perFrame;
+    split.crowd = timers[2]->Seconds() * perFrame;
+    split.steps = timers[3]->Seconds() * perFrame;
+    fight.SetTiming(false);
+    return split;
+}
+
+// Frames whose queries are kept and asked again alone: enough for the mix of a moving fight
+// (cones redraw as their soldiers run), so the bare work is the average of the same frames.
+constexpr int kComparedFrames = 60;
+
 void RunFight(benchmark::State& state, bool batchesOnEmbree) {
     Yardfight fight(static_cast<int>(state.range(0)), batchesOnEmbree);
     std::string error;
@@ -137,51 +178,33 @@ void RunFight(benchmark::State& state, bool batchesOnEmbree) {
         state.SkipWithError(error.c_str());
         return;
     }
-    Engine& engine = fight.GetEngine();
-    fight.SetTiming(true);
-    int64_t frames = 0;
-    double total = 0;
-    double worst = 0;
-    for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
-        engine.Frame(kFrame, false);
-        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        total += seconds;
-        worst = std::max(worst, seconds);
-        ++frames;
-    }
-    auto timers = fight.Timers();
-    double perFrame = 1e3 / static_cast<double>(std::max<int64_t>(frames, 1));
-    double frame = total * perFrame;
-    double rays = timers[0]->Seconds() * perFrame;
-    double overlaps = timers[1]->Seconds() * perFrame;
-    double crowd = timers[2]->Seconds() * perFrame;
-    double steps = timers[3]->Seconds() * perFrame;
-    fight.SetTiming(false);
+    FrameSplit run = TimeFrames(fight, [&] { return state.KeepRunning(); });
+    double peakMemory = PeakResidentMegabytes();
 
-    // One more frame with its queries kept, then asked again alone.
     QueryLog log;
     fight.Physics().SetQueryLog(&log);
-    engine.Frame(kFrame, false);
+    int compared = 0;
+    FrameSplit window = TimeFrames(fight, [&] { return compared++ < kComparedFrames; });
     fight.Physics().SetQueryLog(nullptr);
-    double bareQueries = ReplaySeconds(log, fight.Physics()) * 1e3;
+    double bareQueries = ReplaySeconds(log, fight.Physics()) * 1e3 / kComparedFrames;
+    double bareLibrary = bareQueries + window.crowd + window.steps;
 
-    double bareLibrary = bareQueries + crowd + steps;
     state.counters["soldiers"] = fight.Soldiers();
-    state.counters["frame_ms"] = frame;
-    state.counters["worst_frame_ms"] = worst * 1e3;
-    state.counters["per_soldier_us"] = frame * 1e3 / std::max(fight.Soldiers(), 1);
-    state.counters["logic_ms"] = frame - rays - overlaps - crowd - steps;
-    state.counters["rays_ms"] = rays;
-    state.counters["overlaps_ms"] = overlaps;
-    state.counters["crowd_ms"] = crowd;
-    state.counters["physics_ms"] = steps;
-    state.counters["rays_per_frame"] = static_cast<double>(log.RayCount());
-    state.counters["overlaps_per_frame"] = static_cast<double>(log.OverlapCount());
+    state.counters["frame_ms"] = run.frame;
+    state.counters["worst_frame_ms"] = run.worst;
+    state.counters["per_soldier_us"] = run.frame * 1e3 / std::max(fight.Soldiers(), 1);
+    state.counters["logic_ms"] = run.Logic();
+    state.counters["rays_ms"] = run.rays;
+    state.counters["overlaps_ms"] = run.overlaps;
+    state.counters["crowd_ms"] = run.crowd;
+    state.counters["physics_ms"] = run.steps;
+    state.counters["rays_per_frame"] = static_cast<double>(log.RayCount()) / kComparedFrames;
+    state.counters["overlaps_per_frame"] = static_cast<double>(log.OverlapCount()) / kComparedFrames;
+    state.counters["compared_frame_ms"] = window.frame;
     state.counters["bare_queries_ms"] = bareQueries;
     state.counters["bare_library_ms"] = bareLibrary;
-    state.counters["frame_over_bare"] = bareLibrary > 0 ? frame / bareLibrary : 0;
-    state.counters["peak_rss_mb"] = PeakResidentMegabytes();
+    state.counters["frame_over_bare"] = bareLibrary > 0 ? window.frame / bareLibrary : 0;
+    state.counters["peak_rss_mb"] = peakMemory;
 }
 
 void SmartSoldiers(benchmark::State& state) {

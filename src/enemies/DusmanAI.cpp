@@ -25,6 +25,11 @@ constexpr std::string_view kSlotFree = "dusmanGit";
 constexpr std::string_view kSlotTaken = "dolu";
 constexpr float kWalkRayLength = 2;
 constexpr float kReachedDistance = 1;
+// The pose bools, set every frame.
+const AnimParameterKey kYuruParam{"yuru"};
+const AnimParameterKey kKosParam{"kos"};
+const AnimParameterKey kAtesParam{"ates"};
+const AnimParameterKey kComelParam{"comel"};
 
 }  // namespace
 
@@ -369,9 +374,8 @@ void DusmanAI::NearSightScan() {
     if (!posYeri || !physics) {
         return;
     }
-    std::vector<Collider*> found;
-    physics->OverlapSphere(posYeri->Position(), yakinGorme, found, yakinMaske);
-    for (Collider* collider : found) {
+    physics->OverlapSphere(posYeri->Position(), yakinGorme, nearSightScratch_, yakinMaske);
+    for (Collider* collider : nearSightScratch_) {
         targetsInViewRadius.emplace_back(collider);
     }
 }
@@ -656,13 +660,14 @@ void DusmanAI::HareketAnim() {
 }
 
 void DusmanAI::SetPose(bool yuru, bool kos, bool atesPose, bool comelPose) {
-    if (!anim) {
+    Animator* animator = anim.Get();
+    if (!animator) {
         return;
     }
-    anim->SetBool("yuru", yuru);
-    anim->SetBool("kos", kos);
-    anim->SetBool("ates", atesPose);
-    anim->SetBool("comel", comelPose);
+    animator->SetBool(kYuruParam, yuru);
+    animator->SetBool(kKosParam, kos);
+    animator->SetBool(kAtesParam, atesPose);
+    animator->SetBool(kComelParam, comelPose);
 }
 
 void DusmanAI::Kos() {

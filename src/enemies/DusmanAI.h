@@ -202,8 +202,9 @@ private:
     // True when the weapon choice on this soldier has not picked yet, so the table waits for it.
     bool WeaponChoicePending() const;
 
-    std::optional<Vec3> askedDestination_;  // the last goal asked of the agent
-    Vec3 agentDestination_;                 // ... and where the agent put it on the mesh
+    std::vector<Collider*> nearSightScratch_;  // kept so a crowd's scans do not allocate every frame
+    std::optional<Vec3> askedDestination_;     // the last goal asked of the agent
+    Vec3 agentDestination_;                    // ... and where the agent put it on the mesh
     bool weaponTableApplied_ = false;
     bool waypointsUsable_ = true;
 };

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <utility>
 
 #include "enemies/DusmanAI.h"
 #include "platform/core/Engine.h"
@@ -96,8 +95,8 @@ void FieldOfView::LateUpdate() {
         if (changed || catchUp) {
             // The rays see obstacles where the last physics step left them; an eye that moved
             // sees from its new place at once.
-            bool obstaclesMoved = !drawn_ || !(key.obstacles == drawnKey_.obstacles);
-            DrawCone(std::move(key));
+            bool obstaclesMoved = !drawn_ || key.obstacles != drawnKey_.obstacles;
+            DrawCone(key);
             awaitingStep_ = obstaclesMoved;
         }
     }
@@ -193,8 +192,8 @@ void FieldOfView::DrawFieldOfView() {
     DrawCone(CurrentKey());
 }
 
-void FieldOfView::DrawCone(ConeKey key) {
-    drawnKey_ = std::move(key);
+void FieldOfView::DrawCone(const ConeKey& key) {
+    drawnKey_ = key;
     drawnAtStep_ = physicsSteps_;
     drawn_ = true;
     if (!posYeri || !mesh_) {
@@ -208,35 +207,61 @@ void FieldOfView::DrawCone(ConeKey key) {
     }
     float stepAngle = viewAngle / static_cast<float>(steps);
     float firstAngle = EyeYaw() - viewAngle / 2;
-    fanAngles_.clear();
-    for (long i = 0; i <= steps; ++i) {
-        fanAngles_.push_back(firstAngle + stepAngle * static_cast<float>(i));
-    }
-    CastFan(fanAngles_, fan_);
+    FanRays(firstAngle, stepAngle, steps);
+    CastRays(fanAngles_, fan_);
     ConePoints(fan_, points_);
     BuildMesh(points_);
 }
 
+// Each ray of the fan is the one before it turned by one step: a few products instead of a sine
+// and a cosine per ray, drifting by well under a millimetre across the fan.
+void FieldOfView::FanRays(float firstAngle, float stepAngle, long steps) {
+    Vec3 origin = EyeOrigin();
+    float sine = std::sin(firstAngle * kDegToRad);
+    float cosine = std::cos(firstAngle * kDegToRad);
+    float stepSine = std::sin(stepAngle * kDegToRad);
+    float stepCosine = std::cos(stepAngle * kDegToRad);
+    fanAngles_.clear();
+    rays_.clear();
+    for (long i = 0; i <= steps; ++i) {
+        fanAngles_.push_back(firstAngle + stepAngle * static_cast<float>(i));
+        rays_.push_back({origin, {sine, 0, cosine}, viewRadius});
+        float turnedSine = sine * stepCosine + cosine * stepSine;
+        cosine = cosine * stepCosine - sine * stepSine;
+        sine = turnedSine;
+    }
+}
+
 void FieldOfView::CastFan(const std::vector<float>& angles, std::vector<ViewCastInfo>& fan) const {
-    fan.clear();
-    const Transform* eye = posYeri.Get();
-    Vec3 origin = eye ? eye->Position() : GetTransform().Position();
+    Vec3 origin = EyeOrigin();
     rays_.clear();
     for (float angle : angles) {
         rays_.push_back({origin, DirFromAngle(angle, true), viewRadius});
     }
-    hits_.assign(rays_.size(), RaycastHit{});
+    CastRays(angles, fan);
+}
+
+void FieldOfView::CastRays(const std::vector<float>& angles, std::vector<ViewCastInfo>& fan) const {
+    fan.clear();
+    hits_.clear();
     if (const PhysicsWorld* physics = GetEngine().GetModule<PhysicsWorld>()) {
         physics->RaycastBatch(rays_, hits_, obstacleMask, TriggerQuery::kIgnore);
     }
+    hits_.resize(rays_.size());
     for (size_t i = 0; i < rays_.size(); ++i) {
         const RaycastHit& hit = hits_[i];
+        const BatchRay& ray = rays_[i];
         if (hit.collider) {
             fan.push_back({true, hit.point, hit.distance, angles[i]});
         } else {
-            fan.push_back({false, origin + rays_[i].direction * viewRadius, viewRadius, angles[i]});
+            fan.push_back({false, ray.origin + ray.direction * viewRadius, viewRadius, angles[i]});
         }
     }
+}
+
+Vec3 FieldOfView::EyeOrigin() const {
+    const Transform* eye = posYeri.Get();
+    return eye ? eye->Position() : GetTransform().Position();
 }
 
 // The fan's end points in order, with the two points around every obstacle edge found between
@@ -317,14 +342,13 @@ FieldOfView::ConeKey FieldOfView::CurrentKey() {
     return key;
 }
 
-const std::vector<FieldOfView::ObstaclePlace>& FieldOfView::ObstaclesWithinReach(const PhysicsWorld& physics,
-                                                                                 Vec3 eyePosition) {
+uint64_t FieldOfView::ObstaclesWithinReach(const PhysicsWorld& physics, Vec3 eyePosition) {
     // Only a change in the physics world tells the cone something its eye's place does not: while
     // nothing there changed, the list stands even for an eye that moved (that eye redraws anyway,
     // and a list from the new place tells the next change apart just as well).
     uint64_t changes = physics.LayerChanges(obstacleMask);
     if (listedOnce_ && changes == listedChanges_ && obstacleMask == listedMask_) {
-        return listed_;
+        return listedVersion_;
     }
     listedOnce_ = true;
     listedChanges_ = changes;
@@ -332,12 +356,16 @@ const std::vector<FieldOfView::ObstaclePlace>& FieldOfView::ObstaclesWithinReach
     // The merged level geometry is followed by its build count in the key.
     physics.OverlapSphere(eyePosition, viewRadius, nearby_, obstacleMask, TriggerQuery::kIgnore,
                           OverlapScope::kOutsideStaticGeometry);
-    listed_.clear();
+    listing_.clear();
     for (const Collider* collider : nearby_) {
         const Transform& t = collider->GetTransform();
-        listed_.push_back({collider->Handle(), t.Position(), t.Rotation()});
+        listing_.push_back({collider->Handle(), t.Position(), t.Rotation()});
     }
-    return listed_;
+    if (!(listing_ == listed_)) {
+        listed_.swap(listing_);
+        ++listedVersion_;
+    }
+    return listedVersion_;
 }
 
 bool FieldOfView::ConeKey::Matches(const ConeKey& drawn) const {

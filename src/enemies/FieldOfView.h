@@ -107,7 +107,7 @@ private:
         float edgeDstThreshold = 0;
         uint32_t obstacleMask = 0;
         size_t staticBuilds = 0;
-        std::vector<ObstaclePlace> obstacles;
+        uint64_t obstacles = 0;  // the version of the list of obstacles within reach
         // The same cone to the eye: the eye within kRedrawDistance and kRedrawAngle of the drawn
         // one (the mesh lies in the eye's space, so closer than that no one sees a difference),
         // everything else exactly the same.
@@ -126,11 +126,18 @@ private:
     void FindEdges(std::vector<EdgeSearch>& searches) const;
     // Every ray of the fan, at the given world yaws, in order, in one batched query.
     void CastFan(const std::vector<float>& angles, std::vector<ViewCastInfo>& fan) const;
+    // The drawn fan's yaws and rays: `steps` + 1 of them, `stepAngle` degrees apart.
+    void FanRays(float firstAngle, float stepAngle, long steps);
+    // Casts the rays in rays_, whose yaws are `angles`.
+    void CastRays(const std::vector<float>& angles, std::vector<ViewCastInfo>& fan) const;
+    Vec3 EyeOrigin() const;
     void ConePoints(const std::vector<ViewCastInfo>& fan, std::vector<Vec3>& points) const;
     void BuildMesh(const std::vector<Vec3>& points);
     ConeKey CurrentKey();
-    const std::vector<ObstaclePlace>& ObstaclesWithinReach(const PhysicsWorld& physics, Vec3 eyePosition);
-    void DrawCone(ConeKey key);
+    // The version of the list of obstacles within reach, and their places: it goes up whenever the
+    // list differs from the one before.
+    uint64_t ObstaclesWithinReach(const PhysicsWorld& physics, Vec3 eyePosition);
+    void DrawCone(const ConeKey& key);
     bool SeenByACamera() const;
     bool DueForRedraw() const;
     float EyeYaw() const;
@@ -142,6 +149,8 @@ private:
     // The obstacles within reach as last listed, with the mask and its PhysicsWorld::LayerChanges
     // then: while those stay the same, so does the list.
     std::vector<ObstaclePlace> listed_;
+    std::vector<ObstaclePlace> listing_;  // scratch: the list being made
+    uint64_t listedVersion_ = 0;
     uint64_t listedChanges_ = 0;
     uint32_t listedMask_ = 0;
     bool listedOnce_ = false;

@@ -53,9 +53,9 @@ void Animator::Reflect(Reflector& r) {
     r.Field("initialParameters", initialParameters_);
     r.Field("restRotations", restRotations_);
     r.Field("restPositions", restPositions_);
-    r.Method("SetBool", &Animator::SetBool);
+    r.Method("SetBool", static_cast<void (Animator::*)(const std::string&, bool)>(&Animator::SetBool));
     r.Method("GetBool", &Animator::GetBool);
-    r.Method("SetFloat", &Animator::SetFloat);
+    r.Method("SetFloat", static_cast<void (Animator::*)(const std::string&, float)>(&Animator::SetFloat));
     r.Method("GetFloat", &Animator::GetFloat);
     r.Method("SetInteger", &Animator::SetInteger);
     r.Method("GetInteger", &Animator::GetInteger);
@@ -179,7 +179,14 @@ Animator::Value* Animator::Find(const std::string& name, AnimParameter::Type typ
 }
 
 const Animator::Value* Animator::Find(const std::string& name, AnimParameter::Type type) const {
-    int index = playing_ ? playing_->FindParameter(name) : -1;
+    return Checked(playing_ ? playing_->FindParameter(name) : -1, name, type);
+}
+
+Animator::Value* Animator::Find(const AnimParameterKey& key, AnimParameter::Type type) {
+    return const_cast<Value*>(Checked(playing_ ? playing_->FindParameter(key) : -1, key.Name(), type));
+}
+
+const Animator::Value* Animator::Checked(int index, const std::string& name, AnimParameter::Type type) const {
     if (index >= 0 && playing_->Parameters()[static_cast<size_t>(index)].type == type) {
         return &values_[static_cast<size_t>(index)];
     }
@@ -196,20 +203,42 @@ void Animator::SetBool(const std::string& name, bool value) {
     }
 }
 
+void Animator::SetBool(const AnimParameterKey& key, bool value) {
+    if (Value* v = Find(key, AnimParameter::Type::kBool)) {
+        v->b = value;
+    }
+}
+
 bool Animator::GetBool(const std::string& name) const {
     const Value* v = Find(name, AnimParameter::Type::kBool);
     return v && v->b;
 }
 
 void Animator::SetFloat(const std::string& name, float value) {
-    if (!std::isfinite(value)) {
-        WarnOnce("nan " + name,
-                 "Animator on \"" + Owner().Name() + "\": \"" + name + "\" set to a non-number");
+    if (!IsNumber(name, value)) {
         return;
     }
     if (Value* v = Find(name, AnimParameter::Type::kFloat)) {
         v->f = value;
     }
+}
+
+void Animator::SetFloat(const AnimParameterKey& key, float value) {
+    if (!IsNumber(key.Name(), value)) {
+        return;
+    }
+    if (Value* v = Find(key, AnimParameter::Type::kFloat)) {
+        v->f = value;
+    }
+}
+
+// A non-number is refused: it would poison every blend that reads the parameter.
+bool Animator::IsNumber(const std::string& name, float value) const {
+    if (std::isfinite(value)) {
+        return true;
+    }
+    WarnOnce("nan " + name, "Animator on \"" + Owner().Name() + "\": \"" + name + "\" set to a non-number");
+    return false;
 }
 
 float Animator::GetFloat(const std::string& name) const {

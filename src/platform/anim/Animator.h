@@ -30,8 +30,10 @@ public:
     void OnDisable() override;
 
     void SetBool(const std::string& name, bool value);
+    void SetBool(const AnimParameterKey& key, bool value);
     bool GetBool(const std::string& name) const;
     void SetFloat(const std::string& name, float value);
+    void SetFloat(const AnimParameterKey& key, float value);
     float GetFloat(const std::string& name) const;
     void SetInteger(const std::string& name, int value);
     int GetInteger(const std::string& name) const;
@@ -73,6 +75,10 @@ private:
     void Bind();
     Value* Find(const std::string& name, AnimParameter::Type type);
     const Value* Find(const std::string& name, AnimParameter::Type type) const;
+    Value* Find(const AnimParameterKey& key, AnimParameter::Type type);
+    // The value at `index` (FindParameter's answer for `name`) when it has `type`, else warns once.
+    const Value* Checked(int index, const std::string& name, AnimParameter::Type type) const;
+    bool IsNumber(const std::string& name, float value) const;
     bool Holds(const AnimCondition& c) const;
     bool Consumes(const AnimTransition& t) const;
     bool MayLeaveByAny(const AnimTransition& t) const;

@@ -26,8 +26,25 @@ float Ease(float t) {
 
 }  // namespace
 
+uint32_t AnimParameterHash(std::string_view name) {
+    uint32_t hash = 2166136261u;
+    for (char c : name) {
+        hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    }
+    return hash;
+}
+
 int AnimatorController::FindParameter(std::string_view name) const {
     return IndexByName(parameters_, name);
+}
+
+int AnimatorController::FindParameter(const AnimParameterKey& key) const {
+    for (size_t i = 0; i < parameters_.size(); ++i) {
+        if (parameters_[i].hash == key.Hash() && parameters_[i].name == key.Name()) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
 }
 
 int AnimatorController::FindState(std::string_view name) const {

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Asset.h"
@@ -22,13 +24,30 @@ struct JointPose {
 // One JointPose per joint of the controller, in the controller's joint order.
 using Pose = std::vector<JointPose>;
 
+// FNV-1a of a parameter name: a lookup compares it before the name.
+uint32_t AnimParameterHash(std::string_view name);
+
 struct AnimParameter {
     enum class Type { kBool, kFloat, kInt, kTrigger };
     std::string name;
+    uint32_t hash = 0;  // AnimParameterHash(name)
     Type type = Type::kBool;
     bool defaultBool = false;
     float defaultFloat = 0;
     int defaultInt = 0;
+};
+
+// A parameter name hashed once, for a caller that sets the parameter every frame: the lookup then
+// skips building and comparing names that cannot match.
+class AnimParameterKey {
+public:
+    explicit AnimParameterKey(std::string name) : name_(std::move(name)), hash_(AnimParameterHash(name_)) {}
+    const std::string& Name() const { return name_; }
+    uint32_t Hash() const { return hash_; }
+
+private:
+    std::string name_;
+    uint32_t hash_;
 };
 
 struct AnimCondition {
@@ -91,6 +110,7 @@ public:
 
     // Index or -1.
     int FindParameter(std::string_view name) const;
+    int FindParameter(const AnimParameterKey& key) const;
     int FindState(std::string_view name) const;
     int FindJoint(std::string_view name) const;
     int FindPose(std::string_view name) const;

@@ -102,6 +102,7 @@ bool ControllerLoader::ReadParameters(const Json& doc) {
             p.defaultFloat = d.is_number() ? d.get<float>() : 0.0f;
             p.defaultInt = d.is_number_integer() ? d.get<int>() : 0;
         }
+        p.hash = AnimParameterHash(p.name);
         out_.parameters_.push_back(p);
     }
     return true;

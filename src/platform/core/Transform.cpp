@@ -138,11 +138,17 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const {
 
 void Transform::InverseTransformPoints(const std::vector<Vec3>& world, std::vector<Vec3>& local) const {
     UpdateWorld();
+    // The inverse rotation and scale as the columns of one matrix, made once for all the points.
     Quat toLocal = worldRotation_.Inverse();
     Vec3 inverseScale = SafeDivide(Vec3::One(), worldScale_);
-    local.reserve(local.size() + world.size());
-    for (Vec3 p : world) {
-        local.push_back(Vec3::Scale(toLocal * (p - worldPosition_), inverseScale));
+    Vec3 columnX = Vec3::Scale(toLocal * Vec3::Right(), inverseScale);
+    Vec3 columnY = Vec3::Scale(toLocal * Vec3::Up(), inverseScale);
+    Vec3 columnZ = Vec3::Scale(toLocal * Vec3::Forward(), inverseScale);
+    size_t first = local.size();
+    local.resize(first + world.size());
+    for (size_t i = 0; i < world.size(); ++i) {
+        Vec3 d = world[i] - worldPosition_;
+        local[first + i] = columnX * d.x + columnY * d.y + columnZ * d.z;
     }
 }
 

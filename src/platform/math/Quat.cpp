@@ -9,8 +9,6 @@ namespace kestrova {
 
 namespace {
 
-constexpr float kEpsilon = 1e-6f;
-
 // Row-major 3x3 rotation matrix, in double: near the vertical the Euler angles come from
 // entries of the order of the cosine of the pitch, which float rounding would swamp.
 struct Basis {
@@ -20,7 +18,7 @@ struct Basis {
 Basis ToBasis(Quat q) {
     double x = q.x, y = q.y, z = q.z, w = q.w;
     double norm = std::sqrt(x * x + y * y + z * z + w * w);
-    if (norm < kEpsilon) {
+    if (norm < kMathEpsilon) {
         return {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
     }
     x /= norm, y /= norm, z /= norm, w /= norm;
@@ -35,7 +33,7 @@ Basis ToBasis(Quat q) {
 // Any direction at right angles to the unit vector `v`.
 Vec3 Perpendicular(Vec3 v) {
     Vec3 axis = Vec3::Cross(v, Vec3::Right());
-    return axis.LengthSquared() < kEpsilon ? Vec3::Cross(v, Vec3::Up()) : axis;
+    return axis.LengthSquared() < kMathEpsilon ? Vec3::Cross(v, Vec3::Up()) : axis;
 }
 
 // Quaternion of an orthonormal basis given by its columns.
@@ -71,7 +69,7 @@ float WrapDegrees(float degrees) {
 
 Quat Quat::AngleAxis(float degrees, Vec3 axis) {
     Vec3 n = axis.Normalized();
-    if (n.LengthSquared() < kEpsilon) {
+    if (n.LengthSquared() < kMathEpsilon) {
         return Identity();
     }
     float half = degrees * kDegToRad * 0.5f;
@@ -86,11 +84,11 @@ Quat Quat::Euler(float xDegrees, float yDegrees, float zDegrees) {
 
 Quat Quat::LookRotation(Vec3 forward, Vec3 up) {
     Vec3 f = forward.Normalized();
-    if (f.LengthSquared() < kEpsilon) {
+    if (f.LengthSquared() < kMathEpsilon) {
         return Identity();
     }
     Vec3 r = Vec3::Cross(up, f).Normalized();
-    if (r.LengthSquared() < kEpsilon) {
+    if (r.LengthSquared() < kMathEpsilon) {
         // Looking along `up`: keep the turn about the forward axis as small as possible.
         return FromToRotation(Vec3::Forward(), f);
     }
@@ -101,11 +99,11 @@ Quat Quat::LookRotation(Vec3 forward, Vec3 up) {
 Quat Quat::FromToRotation(Vec3 from, Vec3 to) {
     Vec3 a = from.Normalized();
     Vec3 b = to.Normalized();
-    if (a.LengthSquared() < kEpsilon || b.LengthSquared() < kEpsilon) {
+    if (a.LengthSquared() < kMathEpsilon || b.LengthSquared() < kMathEpsilon) {
         return Identity();
     }
     Vec3 half = (a + b).Normalized();
-    if (half.LengthSquared() < kEpsilon) {
+    if (half.LengthSquared() < kMathEpsilon) {
         // Opposite directions: a half-turn about any axis at right angles to them.
         return AngleAxis(180, Perpendicular(a));
     }
@@ -152,7 +150,7 @@ float Quat::Angle(Quat a, Quat b) {
 
 Quat Quat::RotateTowards(Quat a, Quat b, float maxDegrees) {
     float angle = Angle(a, b);
-    if (angle < kEpsilon) {
+    if (angle < kMathEpsilon) {
         return b;
     }
     return Slerp(a, b, std::min(1.0f, maxDegrees / angle));
@@ -175,20 +173,6 @@ Vec3 Quat::EulerAngles() const {
     }
     auto degrees = [](double radians) { return WrapDegrees(static_cast<float>(radians * kRadToDeg)); };
     return {degrees(ex), degrees(ey), degrees(ez)};
-}
-
-Quat Quat::Normalized() const {
-    float len = std::sqrt(x * x + y * y + z * z + w * w);
-    if (len < kEpsilon) {
-        return Identity();
-    }
-    return {x / len, y / len, z / len, w / len};
-}
-
-Vec3 Quat::operator*(Vec3 v) const {
-    Vec3 u{x, y, z};
-    Vec3 t = Vec3::Cross(u, v) * 2.0f;
-    return v + t * w + Vec3::Cross(u, t);
 }
 
 }  // namespace kestrova

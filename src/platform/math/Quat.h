@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 #include "platform/math/Vec3.h"
 
 namespace kestrova {
@@ -35,14 +37,22 @@ struct Quat {
 
     // Euler angles in degrees, each in [0, 360), such that Euler(EulerAngles()) is this rotation.
     Vec3 EulerAngles() const;
-    Quat Normalized() const;
+    Quat Normalized() const {
+        float len = std::sqrt(x * x + y * y + z * z + w * w);
+        return len < kMathEpsilon ? Identity() : Quat{x / len, y / len, z / len, w / len};
+    }
     constexpr Quat Inverse() const { return {-x, -y, -z, w}; }
 
     constexpr Quat operator*(Quat o) const {
         return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y + y * o.w + z * o.x - x * o.z,
                 w * o.z + z * o.w + x * o.y - y * o.x, w * o.w - x * o.x - y * o.y - z * o.z};
     }
-    Vec3 operator*(Vec3 v) const;
+    // Inline: every transform and ray rotates through it.
+    Vec3 operator*(Vec3 v) const {
+        Vec3 u{x, y, z};
+        Vec3 t = Vec3::Cross(u, v) * 2.0f;
+        return v + t * w + Vec3::Cross(u, t);
+    }
     constexpr bool operator==(const Quat&) const = default;
 };
 

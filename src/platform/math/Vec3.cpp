@@ -7,18 +7,6 @@
 
 namespace kestrova {
 
-namespace {
-constexpr float kEpsilon = 1e-6f;
-}
-
-Vec3 Vec3::Normalized() const {
-    float len = Length();
-    if (len < kEpsilon) {
-        return Zero();
-    }
-    return *this / len;
-}
-
 Vec3 Vec3::Lerp(Vec3 a, Vec3 b, float t) {
     t = Clamp01(t);
     return a + (b - a) * t;
@@ -27,7 +15,7 @@ Vec3 Vec3::Lerp(Vec3 a, Vec3 b, float t) {
 Vec3 Vec3::MoveTowards(Vec3 a, Vec3 b, float maxDelta) {
     Vec3 delta = b - a;
     float dist = delta.Length();
-    if (dist <= maxDelta || dist < kEpsilon) {
+    if (dist <= maxDelta || dist < kMathEpsilon) {
         return b;
     }
     return a + delta / dist * maxDelta;
@@ -35,7 +23,7 @@ Vec3 Vec3::MoveTowards(Vec3 a, Vec3 b, float maxDelta) {
 
 float Vec3::Angle(Vec3 from, Vec3 to) {
     float denom = std::sqrt(from.LengthSquared() * to.LengthSquared());
-    if (denom < kEpsilon * kEpsilon) {
+    if (denom < kMathEpsilon * kMathEpsilon) {
         return 0;
     }
     float cosine = std::clamp(Dot(from, to) / denom, -1.0f, 1.0f);
@@ -51,7 +39,7 @@ Vec3 Vec3::Slerp(Vec3 a, Vec3 b, float t) {
     t = Clamp01(t);
     float lenA = a.Length();
     float lenB = b.Length();
-    if (lenA < kEpsilon || lenB < kEpsilon) {
+    if (lenA < kMathEpsilon || lenB < kMathEpsilon) {
         return Lerp(a, b, t);
     }
     Vec3 dirA = a / lenA;
@@ -65,7 +53,7 @@ Vec3 Vec3::Slerp(Vec3 a, Vec3 b, float t) {
     if (kPi - theta < 1e-4f) {
         // Opposite directions: any axis at right angles to them gives a valid half-turn.
         Vec3 axis = Cross(dirA, Right());
-        if (axis.LengthSquared() < kEpsilon) {
+        if (axis.LengthSquared() < kMathEpsilon) {
             axis = Cross(dirA, Up());
         }
         return Quat::AngleAxis(theta * t * kRadToDeg, axis) * dirA * length;
@@ -77,7 +65,7 @@ Vec3 Vec3::Slerp(Vec3 a, Vec3 b, float t) {
 
 Vec3 Vec3::ProjectOnPlane(Vec3 v, Vec3 planeNormal) {
     float sqr = planeNormal.LengthSquared();
-    if (sqr < kEpsilon) {
+    if (sqr < kMathEpsilon) {
         return v;
     }
     return v - planeNormal * (Dot(v, planeNormal) / sqr);

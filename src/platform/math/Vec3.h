@@ -4,6 +4,9 @@
 
 namespace kestrova {
 
+// Lengths and norms below this count as zero.
+constexpr float kMathEpsilon = 1e-6f;
+
 // A position or direction in world units. Left-handed, y up, z forward.
 struct Vec3 {
     float x = 0, y = 0, z = 0;
@@ -32,8 +35,12 @@ struct Vec3 {
 
     float Length() const { return std::sqrt(x * x + y * y + z * z); }
     constexpr float LengthSquared() const { return x * x + y * y + z * z; }
-    // Unit vector in the same direction; the zero vector stays zero.
-    Vec3 Normalized() const;
+    // Unit vector in the same direction; the zero vector stays zero. Inline: rays and poses
+    // normalise in their innermost loops.
+    Vec3 Normalized() const {
+        float len = Length();
+        return len < kMathEpsilon ? Zero() : *this / len;
+    }
 
     static constexpr float Dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
     static constexpr Vec3 Cross(Vec3 a, Vec3 b) {

@@ -109,7 +109,7 @@ void PhysicsWorld::RaycastBatch(std::span<const BatchRay> rays, std::vector<Rayc
                                 TriggerQuery triggers, RayScope scope) const {
     WorkTimer::Scope timing(rayTimer_);
     if (log_) {
-        log_->AddBatch({rays.begin(), rays.end()}, mask, triggers, scope);
+        log_->AddBatch(rays, mask, triggers, scope);
     }
     out.assign(rays.size(), RaycastHit{});
     if (!batchesOnEmbree_ && scope == RayScope::kAll) {

@@ -18,7 +18,7 @@ void QueryLog::AddRay(const BatchRay& ray, uint32_t mask, TriggerQuery triggers)
     order_.push_back(kRay);
 }
 
-void QueryLog::AddBatch(const std::vector<BatchRay>& rays, uint32_t mask, TriggerQuery triggers,
+void QueryLog::AddBatch(std::span<const BatchRay> rays, uint32_t mask, TriggerQuery triggers,
                         RayScope scope) {
     batches_.push_back({batchRays_.size(), rays.size(), mask, triggers, scope});
     batchRays_.insert(batchRays_.end(), rays.begin(), rays.end());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "platform/math/Vec3.h"
@@ -35,7 +36,7 @@ public:
     };
 
     void AddRay(const BatchRay& ray, uint32_t mask, TriggerQuery triggers);
-    void AddBatch(const std::vector<BatchRay>& rays, uint32_t mask, TriggerQuery triggers, RayScope scope);
+    void AddBatch(std::span<const BatchRay> rays, uint32_t mask, TriggerQuery triggers, RayScope scope);
     void AddOverlap(Vec3 center, float radius, uint32_t mask, TriggerQuery triggers, OverlapScope scope);
     void Clear();
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "AnimTestRig.h"
 #include "platform/core/LiveSceneContext.h"
 #include "platform/core/Reflector.h"
@@ -198,6 +200,22 @@ TEST_F(AnimatorTest, UnknownOrMistypedParametersWarnOnceAndReadAsZero) {
     EXPECT_EQ(engine_.GetLog().TakeLines().size(), 2u);
     Run(0.2f);
     EXPECT_EQ(animator_->CurrentState(), "idle");
+}
+
+TEST_F(AnimatorTest, KeyedSetsReachTheNamedParameterAndWarnLikeNames) {
+    const AnimParameterKey up{"up"};
+    const AnimParameterKey pace{"pace"};
+    const AnimParameterKey misspelt{"pcae"};
+    animator_->SetBool(up, true);
+    animator_->SetFloat(pace, 2.5f);
+    EXPECT_TRUE(animator_->GetBool("up"));
+    EXPECT_EQ(animator_->GetFloat("pace"), 2.5f);
+    animator_->SetFloat(pace, std::nanf(""));
+    EXPECT_EQ(animator_->GetFloat("pace"), 2.5f);
+    animator_->SetFloat(misspelt, 1);
+    animator_->SetBool(pace, true);  // a float, not a bool
+    animator_->SetBool(pace, true);
+    EXPECT_EQ(engine_.GetLog().TakeLines().size(), 3u);
 }
 
 TEST_F(AnimatorTest, ParametersAreBindableByName) {
