@@ -1,9 +1,10 @@
 // What smart soldiers engaged in the skirmish yard cost per frame, headless on one thread: the
 // whole game logic (physics steps, navigation, AI, perception, view cones, bullets), split into
 // ray queries, overlaps, the crowd, physics steps and the rest (game logic and engine overhead).
-// Beside it, in the same run, the bare library work those frames hold: one frame's ray and
-// overlap queries asked again alone, plus the crowd's and the physics steps' own time. The same
-// scene with the cones' batches answered one ray at a time by Bullet is the comparison case.
+// Beside it, in the same run, the bare library work of a stretch of frames: their ray and overlap
+// queries asked again alone, plus the crowd's and the physics steps' own time in them, against
+// the same frames' wall time. The same scene with the cones' batches answered one ray at a time
+// by Bullet is the comparison case.
 //
 // The soldiers stand over the yard facing the player's first position, alarmed and firing; the
 // player cannot be shot down, so the fight goes on for the whole run.
