@@ -221,11 +221,12 @@ void FieldOfView::FanRays(float firstAngle, float stepAngle, long steps) {
     float cosine = std::cos(firstAngle * kDegToRad);
     float stepSine = std::sin(stepAngle * kDegToRad);
     float stepCosine = std::cos(stepAngle * kDegToRad);
-    fanAngles_.clear();
-    rays_.clear();
-    for (long i = 0; i <= steps; ++i) {
-        fanAngles_.push_back(firstAngle + stepAngle * static_cast<float>(i));
-        rays_.push_back({origin, {sine, 0, cosine}, viewRadius});
+    size_t count = static_cast<size_t>(steps) + 1;
+    fanAngles_.resize(count);
+    rays_.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+        fanAngles_[i] = firstAngle + stepAngle * static_cast<float>(i);
+        rays_[i] = {origin, {sine, 0, cosine}, viewRadius};
         float turnedSine = sine * stepCosine + cosine * stepSine;
         cosine = cosine * stepCosine - sine * stepSine;
         sine = turnedSine;
@@ -242,20 +243,18 @@ void FieldOfView::CastFan(const std::vector<float>& angles, std::vector<ViewCast
 }
 
 void FieldOfView::CastRays(const std::vector<float>& angles, std::vector<ViewCastInfo>& fan) const {
-    fan.clear();
     hits_.clear();
     if (const PhysicsWorld* physics = GetEngine().GetModule<PhysicsWorld>()) {
         physics->RaycastBatch(rays_, hits_, obstacleMask, TriggerQuery::kIgnore);
     }
     hits_.resize(rays_.size());
+    fan.resize(rays_.size());
     for (size_t i = 0; i < rays_.size(); ++i) {
         const RaycastHit& hit = hits_[i];
         const BatchRay& ray = rays_[i];
-        if (hit.collider) {
-            fan.push_back({true, hit.point, hit.distance, angles[i]});
-        } else {
-            fan.push_back({false, ray.origin + ray.direction * viewRadius, viewRadius, angles[i]});
-        }
+        bool blocked = hit.collider != nullptr;
+        fan[i] = {blocked, blocked ? hit.point : ray.origin + ray.direction * viewRadius,
+                  blocked ? hit.distance : viewRadius, angles[i]};
     }
 }
 

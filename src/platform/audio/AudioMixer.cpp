@@ -77,9 +77,19 @@ void AudioMixer::Mix(float* out, size_t frames, int channels) {
     scratch_.assign(frames, 0.0f);
     for (Voice& v : voices_) {
         const std::vector<float>& samples = v.clip->Samples();
-        for (size_t i = 0; i < frames && v.position < samples.size(); ++i) {
-            scratch_[i] += samples[v.position] * v.volume;
-            if (++v.position == samples.size() && v.loop) {
+        const float volume = v.volume;
+        // In runs up to the clip's end, so the inner loop has no branch and vectorises.
+        size_t i = 0;
+        while (i < frames && v.position < samples.size()) {
+            size_t run = std::min(frames - i, samples.size() - v.position);
+            const float* from = samples.data() + v.position;
+            float* to = scratch_.data() + i;
+            for (size_t k = 0; k < run; ++k) {
+                to[k] += from[k] * volume;
+            }
+            i += run;
+            v.position += run;
+            if (v.position == samples.size() && v.loop) {
                 v.position = 0;
             }
         }

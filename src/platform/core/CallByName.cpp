@@ -22,7 +22,7 @@ std::string NoOperation(const Component& component, std::string_view operation) 
 
 bool CallByName(Component& component, std::string_view operation, const Json& args, ReflectContext& ctx,
                 CallOutcome& out, std::string& error) {
-    Reflector r = Reflector::Of(component);
+    Reflector r = Reflector::OperationOf(component, operation);
     const Reflector::MethodEntry* method = r.FindMethod(operation);
     if (!method) {
         error = NoOperation(component, operation);
@@ -51,7 +51,7 @@ bool CallByName(Component& component, std::string_view operation, const Json& ar
 }
 
 int OperationArity(Component& component, std::string_view operation) {
-    Reflector r = Reflector::Of(component);
+    Reflector r = Reflector::OperationOf(component, operation);
     const Reflector::MethodEntry* method = r.FindMethod(operation);
     return method ? static_cast<int>(method->arity) : -1;
 }
@@ -71,7 +71,7 @@ bool CallEventByName(Component& component, std::string_view operation, const Jso
 uint64_t StartRoutineByName(Component& component, std::string_view name, const Json& args,
                             std::string& error) {
     {
-        Reflector r = Reflector::Of(component);
+        Reflector r = Reflector::OperationOf(component, name);
         const Reflector::MethodEntry* method = r.FindMethod(name);
         if (!method || !method->routine) {
             error = "\"" + std::string(component.TypeName()) + "\" has no routine \"" + std::string(name) +

@@ -8,6 +8,14 @@ Reflector Reflector::Of(Component& component) {
     return r;
 }
 
+Reflector Reflector::OperationOf(Component& component, std::string_view name) {
+    Reflector r;
+    r.onlyOperation_ = true;
+    r.operation_ = name;
+    component.Reflect(r);
+    return r;
+}
+
 const Reflector::FieldEntry* Reflector::FindField(std::string_view name) const {
     for (const FieldEntry& f : fields_) {
         if (f.name == name) {

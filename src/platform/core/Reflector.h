@@ -67,20 +67,29 @@ public:
 
     // Runs component.Reflect into a fresh list.
     static Reflector Of(Component& component);
+    // Runs component.Reflect keeping only the operation `name`, if listed: a call by name needs no
+    // more, and the whole list of a large component costs more than the call.
+    static Reflector OperationOf(Component& component, std::string_view name);
 
     template <class T>
     void Field(std::string_view name, T& field) {
-        fields_.push_back({name, &CodecOf<T>(), &field});
+        if (!onlyOperation_) {
+            fields_.push_back({name, &CodecOf<T>(), &field});
+        }
     }
 
     template <class C, class R, class... A>
     void Method(std::string_view name, R (C::*fn)(A...)) {
-        methods_.push_back({name, sizeof...(A), std::is_same_v<R, Routine>, MakeInvoke<C, R, A...>(fn)});
+        if (Wants(name)) {
+            methods_.push_back({name, sizeof...(A), std::is_same_v<R, Routine>, MakeInvoke<C, R, A...>(fn)});
+        }
     }
     template <class C, class R, class... A>
     void Method(std::string_view name, R (C::*fn)(A...) const) {
-        methods_.push_back(
-            {name, sizeof...(A), std::is_same_v<R, Routine>, MakeInvoke<const C, R, A...>(fn)});
+        if (Wants(name)) {
+            methods_.push_back(
+                {name, sizeof...(A), std::is_same_v<R, Routine>, MakeInvoke<const C, R, A...>(fn)});
+        }
     }
 
     const std::vector<FieldEntry>& Fields() const { return fields_; }
@@ -89,6 +98,8 @@ public:
     const MethodEntry* FindMethod(std::string_view name) const;
 
 private:
+    bool Wants(std::string_view name) const { return !onlyOperation_ || name == operation_; }
+
     template <class C, class R, class... A, class Fn>
     static Invoke MakeInvoke(Fn fn) {
         return [fn](Component& self, const Json& args, ReflectContext& ctx, CallResult& out,
@@ -132,6 +143,8 @@ private:
 
     std::vector<FieldEntry> fields_;
     std::vector<MethodEntry> methods_;
+    bool onlyOperation_ = false;  // OperationOf: no fields, and of the operations only operation_
+    std::string_view operation_;
 };
 
 }  // namespace kestrova

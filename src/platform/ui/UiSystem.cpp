@@ -36,13 +36,32 @@ T* EnabledComponent(const GameObject& object) {
     return c && c->Enabled() ? c : nullptr;
 }
 
+// The layout visits every node every frame, so these look without building lists.
 bool HasRaycastGraphic(const GameObject& object) {
-    for (Graphic* g : object.GetComponents<Graphic>()) {
-        if (g->Enabled() && g->raycastTarget) {
+    for (const auto& c : object.Components()) {
+        Graphic* g = GameObject::CastTo<Graphic>(c.get());
+        if (g && !c->IsBeingDestroyed() && g->Enabled() && g->raycastTarget) {
             return true;
         }
     }
     return false;
+}
+
+bool HasHandler(const GameObject& object) {
+    for (const auto& c : object.Components()) {
+        if (dynamic_cast<PointerHandler*>(c.get()) && c->IsActiveAndEnabled() && !c->IsBeingDestroyed()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void RefreshTints(const GameObject& object) {
+    for (const auto& c : object.Components()) {
+        if (Selectable* s = GameObject::CastTo<Selectable>(c.get()); s && !c->IsBeingDestroyed()) {
+            s->RefreshTint();
+        }
+    }
 }
 
 // The nearest enabled scroll view on `object` or above it whose axis `moved` exceeds the
@@ -177,12 +196,10 @@ void UiSystem::Walk(GameObject& object, const UiRect& parentLocal, const Inherit
     if (rect) {
         rect->SetLayoutResult(local, screenRect, std::abs(here.map.scale.y), here.alpha, here.interactable,
                               pass_);
-        bool hittable = here.blocks && (HasRaycastGraphic(object) || !HandlersOf(object).empty() ||
+        bool hittable = here.blocks && (HasRaycastGraphic(object) || HasHandler(object) ||
                                         EnabledComponent<ScrollView>(object));
         nodes_.push_back({&object, rect, hittable, here.clip, here.clipRect});
-        for (Selectable* s : object.GetComponents<Selectable>()) {
-            s->RefreshTint();
-        }
+        RefreshTints(object);
     }
     auto* scroll = EnabledComponent<ScrollView>(object);
     if (scroll && rect) {
@@ -234,7 +251,7 @@ std::vector<PointerHandler*> UiSystem::HandlersOf(GameObject& object) const {
 
 GameObject* UiSystem::HandlerOwner(GameObject* hit) const {
     for (GameObject* at = hit; at;) {
-        if (!HandlersOf(*at).empty()) {
+        if (HasHandler(*at)) {
             return at;
         }
         Transform* parent = at->GetTransform().Parent();
