@@ -302,8 +302,6 @@ void FieldOfView::BuildMesh(const std::vector<Vec3>& points) {
     std::vector<Vec3>& positions = mesh_->positions;
     positions.push_back(Vec3::Zero());
     eye.InverseTransformPoints(points, positions);
-    // The fan lies flat around the eye and turns one way, so one normal serves every corner.
-    Vec3 normal = Vec3::Zero();
     std::vector<uint32_t>& indices = mesh_->indices;
     uint32_t triangles = points.empty() ? 0 : static_cast<uint32_t>(points.size() - 1);
     indices.resize(3 * static_cast<size_t>(triangles));
@@ -311,10 +309,18 @@ void FieldOfView::BuildMesh(const std::vector<Vec3>& points) {
         indices[3 * k] = 0;
         indices[3 * k + 1] = k + 1;
         indices[3 * k + 2] = k + 2;
-        normal += Vec3::Cross(positions[k + 1], positions[k + 2]);
     }
-    mesh_->normals.assign(positions.size(), normal.Normalized());
+    mesh_->normals.assign(positions.size(), FanNormal(eye));
     ++mesh_->version;
+}
+
+// Every ray runs level from the eye and the fan turns left to right seen from above, so the fan
+// faces the world's up: in the eye's space that is up turned back and scaled as normals are (the
+// same normal smoothing over the triangles gives, without summing them).
+Vec3 FieldOfView::FanNormal(const Transform& eye) {
+    Vec3 scale = eye.LossyScale();
+    Vec3 normal = Vec3::Scale(eye.Rotation().Inverse() * Vec3::Up(), scale);
+    return (scale.x * scale.y * scale.z < 0 ? -normal : normal).Normalized();
 }
 
 // Obstacles that move within reach (a door, a crate, another soldier) change the cone as much as

@@ -133,6 +133,7 @@ private:
     Vec3 EyeOrigin() const;
     void ConePoints(const std::vector<ViewCastInfo>& fan, std::vector<Vec3>& points) const;
     void BuildMesh(const std::vector<Vec3>& points);
+    static Vec3 FanNormal(const Transform& eye);
     ConeKey CurrentKey();
     // The version of the list of obstacles within reach, and their places: it goes up whenever the
     // list differs from the one before.

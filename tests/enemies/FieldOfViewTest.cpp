@@ -138,14 +138,18 @@ TEST(FieldOfViewTest, TheConeIsCutAtWallsWithEdgePointsAndKeptInTheEyesSpace) {
     }
     EXPECT_NEAR(nearest, 4.9f, 1e-3) << "straight ahead the fan ends on the wall's face";
     // Lit as a flat fan: every corner has the normal smoothing over its triangles would give.
-    MeshData smoothed("smoothed");
-    smoothed.positions = mesh.positions;
-    smoothed.indices = mesh.indices;
-    smoothed.RecalculateNormals();
-    ASSERT_EQ(mesh.normals.size(), mesh.positions.size());
-    for (size_t i = 0; i < mesh.normals.size(); ++i) {
-        EXPECT_LT(Vec3::Distance(mesh.normals[i], smoothed.normals[i]), 1e-4f) << "corner " << i;
-    }
+    auto expectSmoothedNormals = [&mesh](const char* placement) {
+        MeshData smoothed("smoothed");
+        smoothed.positions = mesh.positions;
+        smoothed.indices = mesh.indices;
+        smoothed.RecalculateNormals();
+        ASSERT_EQ(mesh.normals.size(), mesh.positions.size());
+        for (size_t i = 0; i < mesh.normals.size(); ++i) {
+            EXPECT_LT(Vec3::Distance(mesh.normals[i], smoothed.normals[i]), 1e-4f)
+                << placement << ", corner " << i;
+        }
+    };
+    expectSmoothedNormals("level");
 
     // The fan's operations answer by name too.
     Json ahead = game.Call("Gozcu.FieldOfView.ViewCast", {30})["value"];
@@ -161,6 +165,11 @@ TEST(FieldOfViewTest, TheConeIsCutAtWallsWithEdgePointsAndKeptInTheEyesSpace) {
     EXPECT_NEAR(a.Length(), 10, 1e-3) << "the last ray past the wall's end";
     EXPECT_NEAR(b.z, 4.9f, 1e-3) << "the last ray on the wall";
     EXPECT_LE(Vec3::Angle(a, b), 40.0f / 16 + 1e-3f) << "four halvings of the 40 degrees between the rays";
+
+    watcher.GetTransform().SetEulerAngles({20, 30, 10});
+    watcher.GetTransform().SetLocalScale({1, 2, -1});
+    game.Step(2);
+    expectSmoothedNormals("tilted, stretched and mirrored");
 }
 
 TEST(FieldOfViewTest, TheConeIsRebuiltOnlyWhenItsShapeOrPlaceChanges) {
