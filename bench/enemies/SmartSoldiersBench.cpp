@@ -9,6 +9,7 @@
 // The soldiers stand over the yard facing the player's first position, alarmed and firing; the
 // player cannot be shot down, so the fight goes on for the whole run.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <array>
@@ -52,6 +53,13 @@ double PeakResidentMegabytes() {
         }
     }
     return 0;
+}
+
+// Starts the peak over, so that a case's figure leaves out the runs before it in this process
+// (whose freed memory is first handed back).
+void ResetPeakResident() {
+    malloc_trim(0);
+    std::ofstream("/proc/self/clear_refs") << "5";
 }
 
 class Yardfight {
@@ -173,6 +181,7 @@ template <typename Continue>
 constexpr int kComparedFrames = 60;
 
 void RunFight(benchmark::State& state, bool batchesOnEmbree) {
+    ResetPeakResident();
     Yardfight fight(static_cast<int>(state.range(0)), batchesOnEmbree);
     std::string error;
     if (!fight.Ok(error)) {
