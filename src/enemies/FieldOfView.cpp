@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "enemies/ConeWork.h"
 #include "enemies/DusmanAI.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Reflector.h"
@@ -164,16 +165,17 @@ FieldOfView::EdgeInfo FieldOfView::FindEdge(ViewCastInfo minViewCast, ViewCastIn
 // Every edge's search halves its angle at the same pace, so each halving asks one batch of rays
 // for all the edges of the fan.
 void FieldOfView::FindEdges(std::vector<EdgeSearch>& searches) const {
-    std::vector<float>& angles = edgeAngles_;
+    Scratch& work = Work();
+    std::vector<float>& angles = work.edgeAngles;
     angles.resize(searches.size());
     for (int i = 0; i < edgeResolveIterations && !searches.empty(); ++i) {
         for (size_t e = 0; e < searches.size(); ++e) {
             angles[e] = (searches[e].minAngle + searches[e].maxAngle) / 2;
         }
-        CastFan(angles, edgeCasts_);
+        CastFan(angles, work.edgeCasts);
         for (size_t e = 0; e < searches.size(); ++e) {
             EdgeSearch& search = searches[e];
-            const ViewCastInfo& cast = edgeCasts_[e];
+            const ViewCastInfo& cast = work.edgeCasts[e];
             // Always measured against the first ray, not the latest one.
             bool sameSide =
                 cast.hit == search.first.hit && !(std::abs(search.first.dst - cast.dst) > edgeDstThreshold);
@@ -208,25 +210,27 @@ void FieldOfView::DrawCone(const ConeKey& key) {
     float stepAngle = viewAngle / static_cast<float>(steps);
     float firstAngle = EyeYaw() - viewAngle / 2;
     FanRays(firstAngle, stepAngle, steps);
-    CastRays(fanAngles_, fan_);
-    ConePoints(fan_, points_);
-    BuildMesh(points_);
+    Scratch& work = Work();
+    CastRays(work.fanAngles, work.fan);
+    ConePoints(work.fan, work.points);
+    BuildMesh(work.points);
 }
 
 // Each ray of the fan is the one before it turned by one step: a few products instead of a sine
 // and a cosine per ray, drifting by well under a millimetre across the fan.
-void FieldOfView::FanRays(float firstAngle, float stepAngle, long steps) {
+void FieldOfView::FanRays(float firstAngle, float stepAngle, long steps) const {
+    Scratch& work = Work();
     Vec3 origin = EyeOrigin();
     float sine = std::sin(firstAngle * kDegToRad);
     float cosine = std::cos(firstAngle * kDegToRad);
     float stepSine = std::sin(stepAngle * kDegToRad);
     float stepCosine = std::cos(stepAngle * kDegToRad);
     size_t count = static_cast<size_t>(steps) + 1;
-    fanAngles_.resize(count);
-    rays_.resize(count);
+    work.fanAngles.resize(count);
+    work.rays.resize(count);
     for (size_t i = 0; i < count; ++i) {
-        fanAngles_[i] = firstAngle + stepAngle * static_cast<float>(i);
-        rays_[i] = {origin, {sine, 0, cosine}, viewRadius};
+        work.fanAngles[i] = firstAngle + stepAngle * static_cast<float>(i);
+        work.rays[i] = {origin, {sine, 0, cosine}, viewRadius};
         float turnedSine = sine * stepCosine + cosine * stepSine;
         cosine = cosine * stepCosine - sine * stepSine;
         sine = turnedSine;
@@ -235,27 +239,35 @@ void FieldOfView::FanRays(float firstAngle, float stepAngle, long steps) {
 
 void FieldOfView::CastFan(const std::vector<float>& angles, std::vector<ViewCastInfo>& fan) const {
     Vec3 origin = EyeOrigin();
-    rays_.clear();
+    std::vector<BatchRay>& rays = Work().rays;
+    rays.clear();
     for (float angle : angles) {
-        rays_.push_back({origin, DirFromAngle(angle, true), viewRadius});
+        rays.push_back({origin, DirFromAngle(angle, true), viewRadius});
     }
     CastRays(angles, fan);
 }
 
 void FieldOfView::CastRays(const std::vector<float>& angles, std::vector<ViewCastInfo>& fan) const {
-    hits_.clear();
+    Scratch& work = Work();
+    const std::vector<BatchRay>& rays = work.rays;
+    std::vector<RaycastHit>& hits = work.hits;
+    hits.clear();
     if (const PhysicsWorld* physics = GetEngine().GetModule<PhysicsWorld>()) {
-        physics->RaycastBatch(rays_, hits_, obstacleMask, TriggerQuery::kIgnore);
+        physics->RaycastBatch(rays, hits, obstacleMask, TriggerQuery::kIgnore);
     }
-    hits_.resize(rays_.size());
-    fan.resize(rays_.size());
-    for (size_t i = 0; i < rays_.size(); ++i) {
-        const RaycastHit& hit = hits_[i];
-        const BatchRay& ray = rays_[i];
+    hits.resize(rays.size());
+    fan.resize(rays.size());
+    for (size_t i = 0; i < rays.size(); ++i) {
+        const RaycastHit& hit = hits[i];
+        const BatchRay& ray = rays[i];
         bool blocked = hit.collider != nullptr;
         fan[i] = {blocked, blocked ? hit.point : ray.origin + ray.direction * viewRadius,
                   blocked ? hit.distance : viewRadius, angles[i]};
     }
+}
+
+FieldOfView::Scratch& FieldOfView::Work() const {
+    return ConeWork::Of(GetEngine());
 }
 
 Vec3 FieldOfView::EyeOrigin() const {
@@ -266,8 +278,9 @@ Vec3 FieldOfView::EyeOrigin() const {
 // The fan's end points in order, with the two points around every obstacle edge found between
 // neighbouring rays.
 void FieldOfView::ConePoints(const std::vector<ViewCastInfo>& fan, std::vector<Vec3>& points) const {
-    std::vector<EdgeSearch>& searches = searches_;
-    std::vector<size_t>& edgeBefore = edgeBefore_;  // the fan ray each edge lies before
+    Scratch& work = Work();
+    std::vector<EdgeSearch>& searches = work.searches;
+    std::vector<size_t>& edgeBefore = work.edgeBefore;
     searches.clear();
     edgeBefore.clear();
     for (size_t i = 1; i < fan.size(); ++i) {

@@ -46,6 +46,26 @@ public:
         Vec3 pointB;
     };
 
+    // One edge being closed in on: the ray it is measured against and the angles between.
+    struct EdgeSearch {
+        ViewCastInfo first;
+        float minAngle = 0;
+        float maxAngle = 0;
+        EdgeInfo edge;
+    };
+    // The lists a redraw works in, shared by the engine's cones (ConeWork).
+    struct Scratch {
+        std::vector<float> fanAngles;
+        std::vector<BatchRay> rays;
+        std::vector<RaycastHit> hits;
+        std::vector<ViewCastInfo> fan;
+        std::vector<Vec3> points;
+        std::vector<EdgeSearch> searches;
+        std::vector<size_t> edgeBefore;  // the fan ray each edge lies before
+        std::vector<float> edgeAngles;
+        std::vector<ViewCastInfo> edgeCasts;
+    };
+
     static constexpr float kCheckInterval = 0.2f;     // s between two visibility checks
     static constexpr float kRedrawDistance = 0.005f;  // m the eye moves before the cone is redrawn
     static constexpr float kRedrawAngle = 0.1f;       // degrees it turns before the cone is redrawn
@@ -114,21 +134,14 @@ private:
         bool Matches(const ConeKey& drawn) const;
     };
 
-    // One edge being closed in on: the ray it is measured against and the angles between.
-    struct EdgeSearch {
-        ViewCastInfo first;
-        float minAngle = 0;
-        float maxAngle = 0;
-        EdgeInfo edge;
-    };
-
     bool FindEyePoint();
+    Scratch& Work() const;
     void FindEdges(std::vector<EdgeSearch>& searches) const;
     // Every ray of the fan, at the given world yaws, in order, in one batched query.
     void CastFan(const std::vector<float>& angles, std::vector<ViewCastInfo>& fan) const;
     // The drawn fan's yaws and rays: `steps` + 1 of them, `stepAngle` degrees apart.
-    void FanRays(float firstAngle, float stepAngle, long steps);
-    // Casts the rays in rays_, whose yaws are `angles`.
+    void FanRays(float firstAngle, float stepAngle, long steps) const;
+    // Casts the work's rays, whose yaws are `angles`.
     void CastRays(const std::vector<float>& angles, std::vector<ViewCastInfo>& fan) const;
     Vec3 EyeOrigin() const;
     void ConePoints(const std::vector<ViewCastInfo>& fan, std::vector<Vec3>& points) const;
@@ -155,16 +168,6 @@ private:
     uint64_t listedChanges_ = 0;
     uint32_t listedMask_ = 0;
     bool listedOnce_ = false;
-    mutable std::vector<BatchRay> rays_;    // scratch of CastFan
-    mutable std::vector<RaycastHit> hits_;  // scratch of CastFan
-    // Scratch of a redraw, kept so that a crowd's cones do not allocate every frame.
-    std::vector<float> fanAngles_;
-    std::vector<ViewCastInfo> fan_;
-    std::vector<Vec3> points_;
-    mutable std::vector<EdgeSearch> searches_;
-    mutable std::vector<size_t> edgeBefore_;
-    mutable std::vector<float> edgeAngles_;
-    mutable std::vector<ViewCastInfo> edgeCasts_;
     bool drawn_ = false;
     // Physics steps so far, the count at the last drawing, and whether that drawing followed a
     // change the ray casts may not have seen yet (an obstacle moved since the last step).
