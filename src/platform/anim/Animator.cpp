@@ -377,12 +377,12 @@ void Animator::Advance(float dt) {
         fadeElapsed_ += dt;
     }
     if (GetEngine().GetTime().IsTurnOf(Owner().Id(), poseInterval_)) {
-        playing_->Sample(state_, normalized_, sampled_);
         if (fading) {
+            playing_->Sample(state_, normalized_, sampled_);
             float w = Clamp01(fadeElapsed_ / fade_);
             BlendPoses(from_, sampled_, w * w * (3.0f - 2.0f * w), applied_);
         } else {
-            applied_ = sampled_;
+            playing_->Sample(state_, normalized_, applied_);
         }
         ApplyPose();
     }
