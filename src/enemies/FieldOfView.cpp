@@ -96,7 +96,7 @@ void FieldOfView::LateUpdate() {
         if (changed || catchUp) {
             // The rays see obstacles where the last physics step left them; an eye that moved
             // sees from its new place at once.
-            bool obstaclesMoved = !drawn_ || key.obstacles != drawnKey_.obstacles;
+            bool obstaclesMoved = !drawn_ || key.obstaclesVersion != drawnKey_.obstaclesVersion;
             DrawCone(key);
             awaitingStep_ = obstaclesMoved;
         }
@@ -267,7 +267,10 @@ void FieldOfView::CastRays(const std::vector<float>& angles, std::vector<ViewCas
 }
 
 FieldOfView::Scratch& FieldOfView::Work() const {
-    return ConeWork::Of(GetEngine());
+    if (!work_) {
+        work_ = &ConeWork::Of(GetEngine());
+    }
+    return *work_;
 }
 
 Vec3 FieldOfView::EyeOrigin() const {
@@ -356,7 +359,7 @@ FieldOfView::ConeKey FieldOfView::CurrentKey() {
         return key;
     }
     key.staticBuilds = physics->StaticGeometryBuilds();
-    key.obstacles = ObstaclesWithinReach(*physics, eye->Position());
+    key.obstaclesVersion = ObstaclesWithinReach(*physics, eye->Position());
     return key;
 }
 
@@ -392,7 +395,7 @@ bool FieldOfView::ConeKey::Matches(const ConeKey& drawn) const {
            viewAngle == drawn.viewAngle && meshResolution == drawn.meshResolution &&
            edgeResolveIterations == drawn.edgeResolveIterations &&
            edgeDstThreshold == drawn.edgeDstThreshold && obstacleMask == drawn.obstacleMask &&
-           staticBuilds == drawn.staticBuilds && obstacles == drawn.obstacles;
+           staticBuilds == drawn.staticBuilds && obstaclesVersion == drawn.obstaclesVersion;
 }
 
 // A cone no camera can see is not redrawn; it catches up, by its key, once one can.

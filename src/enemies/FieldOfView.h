@@ -127,7 +127,7 @@ private:
         float edgeDstThreshold = 0;
         uint32_t obstacleMask = 0;
         size_t staticBuilds = 0;
-        uint64_t obstacles = 0;  // the version of the list of obstacles within reach
+        uint64_t obstaclesVersion = 0;  // of the list of obstacles within reach
         // The same cone to the eye: the eye within kRedrawDistance and kRedrawAngle of the drawn
         // one (the mesh lies in the eye's space, so closer than that no one sees a difference),
         // everything else exactly the same.
@@ -158,6 +158,7 @@ private:
     void Fail(const std::string& why);
 
     std::unique_ptr<MeshData> mesh_;
+    mutable Scratch* work_ = nullptr;  // the engine's ConeWork lists, looked up once
     ConeKey drawnKey_;
     std::vector<Collider*> nearby_;  // scratch of ObstaclesWithinReach
     // The obstacles within reach as last listed, with the mask and its PhysicsWorld::LayerChanges

@@ -77,12 +77,18 @@ public:
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
+        ForEachComponent<T>([&out](T& t) { out.push_back(&t); });
+        return out;
+    }
+    // Calls fn on every live component of type T, in order, without building a list: for walks
+    // that look at many objects every frame.
+    template <class T, class Fn>
+    void ForEachComponent(Fn&& fn) const {
         for (auto& c : components_) {
             if (auto* t = CastTo<T>(c.get()); t && !c->IsBeingDestroyed()) {
-                out.push_back(t);
+                fn(*t);
             }
         }
-        return out;
     }
     // Searches this object, then its descendants depth first.
     template <class T>

@@ -10,7 +10,6 @@ Reflector Reflector::Of(Component& component) {
 
 Reflector Reflector::OperationOf(Component& component, std::string_view name) {
     Reflector r;
-    r.onlyOperation_ = true;
     r.operation_ = name;
     component.Reflect(r);
     return r;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -73,7 +74,7 @@ public:
 
     template <class T>
     void Field(std::string_view name, T& field) {
-        if (!onlyOperation_) {
+        if (!operation_) {
             fields_.push_back({name, &CodecOf<T>(), &field});
         }
     }
@@ -98,7 +99,7 @@ public:
     const MethodEntry* FindMethod(std::string_view name) const;
 
 private:
-    bool Wants(std::string_view name) const { return !onlyOperation_ || name == operation_; }
+    bool Wants(std::string_view name) const { return !operation_ || name == *operation_; }
 
     template <class C, class R, class... A, class Fn>
     static Invoke MakeInvoke(Fn fn) {
@@ -143,8 +144,7 @@ private:
 
     std::vector<FieldEntry> fields_;
     std::vector<MethodEntry> methods_;
-    bool onlyOperation_ = false;  // OperationOf: no fields, and of the operations only operation_
-    std::string_view operation_;
+    std::optional<std::string_view> operation_;  // OperationOf: no fields, and only this operation
 };
 
 }  // namespace kestrova

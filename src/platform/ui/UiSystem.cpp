@@ -38,30 +38,25 @@ T* EnabledComponent(const GameObject& object) {
 
 // The layout visits every node every frame, so these look without building lists.
 bool HasRaycastGraphic(const GameObject& object) {
-    for (const auto& c : object.Components()) {
-        Graphic* g = GameObject::CastTo<Graphic>(c.get());
-        if (g && !c->IsBeingDestroyed() && g->Enabled() && g->raycastTarget) {
-            return true;
-        }
-    }
-    return false;
+    bool found = false;
+    object.ForEachComponent<Graphic>(
+        [&found](Graphic& g) { found = found || (g.Enabled() && g.raycastTarget); });
+    return found;
+}
+
+// `c` as a pointer handler that takes events now, or null.
+PointerHandler* LiveHandler(Component& c) {
+    auto* h = dynamic_cast<PointerHandler*>(&c);
+    return h && c.IsActiveAndEnabled() && !c.IsBeingDestroyed() ? h : nullptr;
 }
 
 bool HasHandler(const GameObject& object) {
     for (const auto& c : object.Components()) {
-        if (dynamic_cast<PointerHandler*>(c.get()) && c->IsActiveAndEnabled() && !c->IsBeingDestroyed()) {
+        if (LiveHandler(*c)) {
             return true;
         }
     }
     return false;
-}
-
-void RefreshTints(const GameObject& object) {
-    for (const auto& c : object.Components()) {
-        if (Selectable* s = GameObject::CastTo<Selectable>(c.get()); s && !c->IsBeingDestroyed()) {
-            s->RefreshTint();
-        }
-    }
 }
 
 // The nearest enabled scroll view on `object` or above it whose axis `moved` exceeds the
@@ -199,7 +194,7 @@ void UiSystem::Walk(GameObject& object, const UiRect& parentLocal, const Inherit
         bool hittable = here.blocks && (HasRaycastGraphic(object) || HasHandler(object) ||
                                         EnabledComponent<ScrollView>(object));
         nodes_.push_back({&object, rect, hittable, here.clip, here.clipRect});
-        RefreshTints(object);
+        object.ForEachComponent<Selectable>([](Selectable& s) { s.RefreshTint(); });
     }
     auto* scroll = EnabledComponent<ScrollView>(object);
     if (scroll && rect) {
@@ -241,8 +236,7 @@ GameObject* UiSystem::HitTest(Vec2 point) {
 std::vector<PointerHandler*> UiSystem::HandlersOf(GameObject& object) const {
     std::vector<PointerHandler*> out;
     for (const auto& c : object.Components()) {
-        if (auto* h = dynamic_cast<PointerHandler*>(c.get());
-            h && c->IsActiveAndEnabled() && !c->IsBeingDestroyed()) {
+        if (PointerHandler* h = LiveHandler(*c)) {
             out.push_back(h);
         }
     }
