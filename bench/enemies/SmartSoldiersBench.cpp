@@ -3,8 +3,9 @@
 // ray queries, overlaps, the crowd, physics steps and the rest (game logic and engine overhead).
 // Beside it, in the same run, the bare library work of a stretch of frames: their ray and overlap
 // queries asked again alone, plus the crowd's and the physics steps' own time in them, against
-// the same frames' wall time. The same scene with the cones' batches answered one ray at a time
-// by Bullet is the comparison case.
+// the same frames' wall time. Those frames carry as little of the measuring as can be: no clock
+// reads round the queries, and a log already grown to size. The same scene with the cones'
+// batches answered one ray at a time by Bullet is the comparison case.
 //
 // The soldiers stand over the yard facing the player's first position, alarmed and firing; the
 // player cannot be shot down, so the fight goes on for the whole run.
@@ -107,9 +108,11 @@ public:
     NavigationSystem& Navigation() { return *navigation_; }
     int Soldiers() const { return engaged_; }
 
-    void SetTiming(bool on) {
+    // The queries' timers are the many ones: thousands of calls a frame at the larger crowds.
+    void SetTiming(bool on, bool queries) {
         for (WorkTimer* timer : Timers()) {
-            timer->SetEnabled(on);
+            bool query = timer == &physics_->RayTimer() || timer == &physics_->OverlapTimer();
+            timer->SetEnabled(on && (queries || !query));
             timer->Reset();
         }
     }
@@ -150,11 +153,13 @@ struct FrameSplit {
     double Logic() const { return frame - rays - overlaps - crowd - steps; }
 };
 
-// Not inlined, so that a profiler can be told to look at the timed frames alone.
+// Not inlined, so that a profiler can be told to look at the timed frames alone. Frames whose
+// queries are asked again alone time the crowd and the steps only, so that their wall time
+// carries no clock reads round the queries.
 template <typename Continue>
-[[gnu::noinline]] FrameSplit TimeFrames(Yardfight& fight, Continue&& more) {
+[[gnu::noinline]] FrameSplit TimeFrames(Yardfight& fight, bool timeQueries, Continue&& more) {
     Engine& engine = fight.GetEngine();
-    fight.SetTiming(true);
+    fight.SetTiming(true, timeQueries);
     int64_t frames = 0;
     FrameSplit split;
     while (more()) {
@@ -172,7 +177,7 @@ template <typename Continue>
     split.overlaps = timers[1]->Seconds() * perFrame;
     split.crowd = timers[2]->Seconds() * perFrame;
     split.steps = timers[3]->Seconds() * perFrame;
-    fight.SetTiming(false);
+    fight.SetTiming(false, false);
     return split;
 }
 
@@ -188,13 +193,17 @@ void RunFight(benchmark::State& state, bool batchesOnEmbree) {
         state.SkipWithError(error.c_str());
         return;
     }
-    FrameSplit run = TimeFrames(fight, [&] { return state.KeepRunning(); });
+    FrameSplit run = TimeFrames(fight, true, [&] { return state.KeepRunning(); });
     double peakMemory = PeakResidentMegabytes();
 
+    // A first stretch sizes the log, so that the compared one's logging is copies alone.
     QueryLog log;
     fight.Physics().SetQueryLog(&log);
+    int sizing = 0;
+    TimeFrames(fight, false, [&] { return sizing++ < kComparedFrames; });
+    log.ClearKeepingRoom(1.5);
     int compared = 0;
-    FrameSplit window = TimeFrames(fight, [&] { return compared++ < kComparedFrames; });
+    FrameSplit window = TimeFrames(fight, false, [&] { return compared++ < kComparedFrames; });
     fight.Physics().SetQueryLog(nullptr);
     double bareQueries = ReplaySeconds(log, fight.Physics()) * 1e3 / kComparedFrames;
     double bareLibrary = bareQueries + window.crowd + window.steps;

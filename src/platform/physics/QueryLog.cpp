@@ -39,6 +39,18 @@ void QueryLog::Clear() {
     order_.clear();
 }
 
+void QueryLog::ClearKeepingRoom(double factor) {
+    auto keepRoom = [factor](auto& list) {
+        list.resize(static_cast<size_t>(static_cast<double>(list.size()) * factor));
+        list.clear();
+    };
+    keepRoom(rays_);
+    keepRoom(batchRays_);
+    keepRoom(batches_);
+    keepRoom(overlaps_);
+    keepRoom(order_);
+}
+
 size_t QueryLog::Replay(const PhysicsWorld& world) const {
     size_t hits = 0;
     size_t ray = 0;

@@ -39,6 +39,9 @@ public:
     void AddBatch(std::span<const BatchRay> rays, uint32_t mask, TriggerQuery triggers, RayScope scope);
     void AddOverlap(Vec3 center, float radius, uint32_t mask, TriggerQuery triggers, OverlapScope scope);
     void Clear();
+    // Forgets the queries but keeps room for `factor` times as many, in memory already written
+    // to, so that logging a like stretch again costs its copies and no growth or first touches.
+    void ClearKeepingRoom(double factor);
 
     // Asks every query again, in order; the number of hits found.
     size_t Replay(const PhysicsWorld& world) const;
