@@ -146,11 +146,13 @@ void Animator::Unbind() {
     }
     bones_.clear();
     written_.clear();
+    jointsFound_ = false;
     bound_ = false;
 }
 
 void Animator::Bind() {
     bound_ = true;
+    jointsFound_ = false;
     const auto& joints = playing_->Joints();
     bool knownRest = restRotations_.size() == joints.size() && restPositions_.size() == joints.size();
     if (!knownRest) {
@@ -393,10 +395,9 @@ void Animator::ApplyPose() {
     if (!bound_) {
         Bind();
     }
-    size_t count = std::min(bones_.size(), applied_.size());
-    joints_.resize(count);
+    FindJointsIfLost();
+    size_t count = std::min(joints_.size(), applied_.size());
     for (size_t i = 0; i < count; ++i) {
-        joints_[i] = bones_[i].Get();
         if (joints_[i]) {
             joints_[i]->Prefetch();
         }
@@ -419,6 +420,19 @@ void Animator::ApplyPose() {
         t->SetLocalRotation(rotation);
         t->SetLocalPosition(position);
         w = {rotation, t->LocalRotation(), true};
+    }
+}
+
+void Animator::FindJointsIfLost() {
+    uint64_t lost = GetTransform().DescendantsLost();
+    if (jointsFound_ && lost == jointsLost_ && joints_.size() == bones_.size()) {
+        return;
+    }
+    jointsFound_ = true;
+    jointsLost_ = lost;
+    joints_.resize(bones_.size());
+    for (size_t i = 0; i < bones_.size(); ++i) {
+        joints_[i] = bones_[i].Get();
     }
 }
 

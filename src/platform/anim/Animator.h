@@ -85,6 +85,7 @@ private:
     void TakeTransition();
     void Enter(int state, float fade);
     void ApplyPose();
+    void FindJointsIfLost();
     void FireEvents(float from, float to);
     void CallEvent(const AnimEvent& event);
     void WarnOnce(const std::string& key, const std::string& message) const;
@@ -118,7 +119,11 @@ private:
         bool valid = false;
     };
     std::vector<Written> written_;
-    std::vector<Transform*> joints_;  // scratch of ApplyPose: the bones looked up for one pose
+    // The bones looked up, kept while no object left the rig (its DescendantsLost then): a
+    // crowd's poses would otherwise look every joint up in the registry every frame.
+    std::vector<Transform*> joints_;
+    uint64_t jointsLost_ = 0;
+    bool jointsFound_ = false;
     bool bound_ = false;
     int poseInterval_ = 1;
     mutable std::set<std::string> warned_;

@@ -161,6 +161,12 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
     return false;
 }
 
+void Transform::NoteDescendantLost() {
+    for (Transform* t = this; t; t = t->parent_) {
+        ++t->descendantsLost_;
+    }
+}
+
 bool Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == parent_) {
         return true;
@@ -173,6 +179,7 @@ bool Transform::SetParent(Transform* parent, bool worldPositionStays) {
     Vec3 worldScale = LossyScale();
     if (parent_) {
         std::erase(parent_->children_, this);
+        parent_->NoteDescendantLost();
     }
     parent_ = parent;
     if (parent_) {

@@ -77,6 +77,9 @@ public:
     // Direct child by name, inactive children included; "a/b" walks down several levels.
     Transform* Find(std::string_view path) const;
     bool IsChildOf(const Transform& ancestor) const;
+    // Grows whenever an object below this one leaves it (removed, or moved under another parent),
+    // so a component keeping pointers to objects below can tell that they all still stand.
+    uint64_t DescendantsLost() const { return descendantsLost_; }
 
 private:
     friend class GameObject;
@@ -84,12 +87,15 @@ private:
 
     void MarkDirty();
     void UpdateWorld() const;
+    // Counts a loss below this transform and every one above it.
+    void NoteDescendantLost();
 
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     Vec3 localPosition_;
     Quat localRotation_;
     Vec3 localScale_ = Vec3::One();
+    uint64_t descendantsLost_ = 0;
 
     mutable bool dirty_ = true;
     mutable Vec3 worldPosition_;

@@ -178,6 +178,23 @@ TEST_F(AnimatorTest, AHeldPoseStillWinsOverAJointMovedBySomeoneElse) {
     EXPECT_NE(arm_->LocalRotation(), held);
 }
 
+// The animator keeps its joints between poses; a joint that leaves the rig must not be written
+// through a stale pointer (the sanitizers catch one), and the joints that stay go on posing.
+TEST_F(AnimatorTest, AJointRemovedOrMovedOutOfTheRigIsLetGoAndTheRestStillPose) {
+    animator_->SetBool("up", true);
+    Run(1.0f);
+    ASSERT_NEAR(ArmAngle(), 90, 0.1f);
+
+    GameObject& outside = engine_.Scenes().Active().CreateObject("Outside");
+    hips_->SetParent(&outside.GetTransform(), false);
+    engine_.Destroy(arm_->Parent()->Owner());
+    Run(kFrame);
+    animator_->SetBool("up", false);
+    Run(1.0f);
+    EXPECT_EQ(animator_->CurrentState(), "idle");
+    EXPECT_EQ(root_->GetTransform().Find("shoulder"), nullptr);
+}
+
 TEST_F(AnimatorTest, EventWithoutReceiverWarnsOnceAndPausedGameHoldsThePose) {
     animator_->SetInteger("gear", 2);
     Run(2.0f);
