@@ -157,7 +157,12 @@ FieldOfView::ViewCastInfo FieldOfView::ViewCast(float globalAngle) const {
 }
 
 FieldOfView::EdgeInfo FieldOfView::FindEdge(ViewCastInfo minViewCast, ViewCastInfo maxViewCast) const {
-    std::vector<EdgeSearch> searches{{minViewCast, minViewCast.angle, maxViewCast.angle, {}}};
+    std::vector<EdgeSearch> searches{{minViewCast,
+                                      minViewCast.angle,
+                                      maxViewCast.angle,
+                                      {},
+                                      DirFromAngle(minViewCast.angle, true),
+                                      DirFromAngle(maxViewCast.angle, true)}};
     FindEdges(searches);
     return searches.front().edge;
 }
@@ -167,12 +172,17 @@ FieldOfView::EdgeInfo FieldOfView::FindEdge(ViewCastInfo minViewCast, ViewCastIn
 void FieldOfView::FindEdges(std::vector<EdgeSearch>& searches) const {
     Scratch& work = Work();
     std::vector<float>& angles = work.edgeAngles;
+    std::vector<BatchRay>& rays = work.rays;
     angles.resize(searches.size());
+    rays.resize(searches.size());
+    Vec3 origin = EyeOrigin();
     for (int i = 0; i < edgeResolveIterations && !searches.empty(); ++i) {
         for (size_t e = 0; e < searches.size(); ++e) {
-            angles[e] = (searches[e].minAngle + searches[e].maxAngle) / 2;
+            const EdgeSearch& search = searches[e];
+            angles[e] = (search.minAngle + search.maxAngle) / 2;
+            rays[e] = {origin, HalfwayDirection(search, angles[e]), viewRadius};
         }
-        CastFan(angles, work.edgeCasts);
+        CastRays(angles, work.edgeCasts);
         for (size_t e = 0; e < searches.size(); ++e) {
             EdgeSearch& search = searches[e];
             const ViewCastInfo& cast = work.edgeCasts[e];
@@ -181,13 +191,24 @@ void FieldOfView::FindEdges(std::vector<EdgeSearch>& searches) const {
                 cast.hit == search.first.hit && !(std::abs(search.first.dst - cast.dst) > edgeDstThreshold);
             if (sameSide) {
                 search.minAngle = angles[e];
+                search.minDirection = rays[e].direction;
                 search.edge.pointA = cast.point;
             } else {
                 search.maxAngle = angles[e];
+                search.maxDirection = rays[e].direction;
                 search.edge.pointB = cast.point;
             }
         }
     }
+}
+
+// Between neighbouring rays the normalised sum of their directions, without a sine and a
+// cosine; searches far apart (a caller's FindEdge) turn the halfway angle into a direction.
+Vec3 FieldOfView::HalfwayDirection(const EdgeSearch& search, float halfwayAngle) const {
+    if (Vec3::Dot(search.minDirection, search.maxDirection) > 0) {
+        return (search.minDirection + search.maxDirection).Normalized();
+    }
+    return DirFromAngle(halfwayAngle, true);
 }
 
 void FieldOfView::DrawFieldOfView() {
@@ -212,6 +233,8 @@ void FieldOfView::DrawCone(const ConeKey& key) {
     FanRays(firstAngle, stepAngle, steps);
     Scratch& work = Work();
     CastRays(work.fanAngles, work.fan);
+    ListEdges(work.fan, work.rays);
+    FindEdges(work.searches);
     ConePoints(work.fan, work.points);
     BuildMesh(work.points);
 }
@@ -278,29 +301,32 @@ Vec3 FieldOfView::EyeOrigin() const {
     return eye ? eye->Position() : GetTransform().Position();
 }
 
-// The fan's end points in order, with the two points around every obstacle edge found between
-// neighbouring rays.
-void FieldOfView::ConePoints(const std::vector<ViewCastInfo>& fan, std::vector<Vec3>& points) const {
+// An edge lies between neighbouring rays where one hits and the other does not, or where both
+// hit at distances further apart than edgeDstThreshold.
+void FieldOfView::ListEdges(const std::vector<ViewCastInfo>& fan, const std::vector<BatchRay>& rays) const {
     Scratch& work = Work();
-    std::vector<EdgeSearch>& searches = work.searches;
-    std::vector<size_t>& edgeBefore = work.edgeBefore;
-    searches.clear();
-    edgeBefore.clear();
+    work.searches.clear();
+    work.edgeBefore.clear();
     for (size_t i = 1; i < fan.size(); ++i) {
         const ViewCastInfo& previous = fan[i - 1];
         const ViewCastInfo& current = fan[i];
         bool farApart = std::abs(previous.dst - current.dst) > edgeDstThreshold;
         if (previous.hit != current.hit || (previous.hit && current.hit && farApart)) {
-            searches.push_back({previous, previous.angle, current.angle, {}});
-            edgeBefore.push_back(i);
+            work.searches.push_back(
+                {previous, previous.angle, current.angle, {}, rays[i - 1].direction, rays[i].direction});
+            work.edgeBefore.push_back(i);
         }
     }
-    FindEdges(searches);
+}
+
+// The fan's end points in order, with the two points found around every listed edge.
+void FieldOfView::ConePoints(const std::vector<ViewCastInfo>& fan, std::vector<Vec3>& points) const {
+    const Scratch& work = Work();
     points.clear();
     size_t next = 0;
     for (size_t i = 0; i < fan.size(); ++i) {
-        if (next < searches.size() && edgeBefore[next] == i) {
-            const EdgeInfo& edge = searches[next++].edge;
+        if (next < work.searches.size() && work.edgeBefore[next] == i) {
+            const EdgeInfo& edge = work.searches[next++].edge;
             if (!IsZeroPoint(edge.pointA)) {
                 points.push_back(edge.pointA);
             }
@@ -418,7 +444,7 @@ bool FieldOfView::DueForRedraw() const {
 
 float FieldOfView::EyeYaw() const {
     const Transform* eye = posYeri.Get();
-    return eye ? eye->EulerAngles().y : 0;
+    return eye ? eye->Rotation().Yaw() : 0;
 }
 
 void FieldOfView::Fail(const std::string& why) {

@@ -46,12 +46,15 @@ public:
         Vec3 pointB;
     };
 
-    // One edge being closed in on: the ray it is measured against and the angles between.
+    // One edge being closed in on: the ray it is measured against and the angles between, with
+    // the rays' directions at those angles (a halving's direction is their normalised sum).
     struct EdgeSearch {
         ViewCastInfo first;
         float minAngle = 0;
         float maxAngle = 0;
         EdgeInfo edge;
+        Vec3 minDirection;
+        Vec3 maxDirection;
     };
     // The lists a redraw works in, shared by the engine's cones (ConeWork).
     struct Scratch {
@@ -137,6 +140,7 @@ private:
     bool FindEyePoint();
     Scratch& Work() const;
     void FindEdges(std::vector<EdgeSearch>& searches) const;
+    Vec3 HalfwayDirection(const EdgeSearch& search, float halfwayAngle) const;
     // Every ray of the fan, at the given world yaws, in order, in one batched query.
     void CastFan(const std::vector<float>& angles, std::vector<ViewCastInfo>& fan) const;
     // The drawn fan's yaws and rays: `steps` + 1 of them, `stepAngle` degrees apart.
@@ -144,6 +148,8 @@ private:
     // Casts the work's rays, whose yaws are `angles`.
     void CastRays(const std::vector<float>& angles, std::vector<ViewCastInfo>& fan) const;
     Vec3 EyeOrigin() const;
+    // The work's edge searches between neighbouring rays of the fan (`rays`, as cast).
+    void ListEdges(const std::vector<ViewCastInfo>& fan, const std::vector<BatchRay>& rays) const;
     void ConePoints(const std::vector<ViewCastInfo>& fan, std::vector<Vec3>& points) const;
     void BuildMesh(const std::vector<Vec3>& points);
     static Vec3 FanNormal(const Transform& eye);

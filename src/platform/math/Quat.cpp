@@ -65,6 +65,24 @@ float WrapDegrees(float degrees) {
     return r > 360.0f - 1e-4f ? 0.0f : r;
 }
 
+// Row 1 of the basis is (sin z cos x, cos z cos x, -sin x).
+double CosPitch(const Basis& b) {
+    return std::hypot(b.m[1][0], b.m[1][1]);
+}
+
+bool NearVertical(double cosPitch) {
+    return !(cosPitch > 1e-5);
+}
+
+double YawRadians(const Basis& b, double cosPitch) {
+    // Looking straight up or down (to float rounding): the z turn folds into the y turn.
+    return NearVertical(cosPitch) ? std::atan2(-b.m[2][0], b.m[0][0]) : std::atan2(b.m[0][2], b.m[2][2]);
+}
+
+float Degrees(double radians) {
+    return WrapDegrees(static_cast<float>(radians * kRadToDeg));
+}
+
 }  // namespace
 
 Quat Quat::AngleAxis(float degrees, Vec3 axis) {
@@ -158,21 +176,16 @@ Quat Quat::RotateTowards(Quat a, Quat b, float maxDegrees) {
 
 Vec3 Quat::EulerAngles() const {
     Basis b = ToBasis(*this);
-    // Row 1 is (sin z cos x, cos z cos x, -sin x); atan2 keeps the pitch exact near the vertical,
-    // where asin loses it.
-    double cosX = std::hypot(b.m[1][0], b.m[1][1]);
+    double cosX = CosPitch(b);
+    // atan2 keeps the pitch exact near the vertical, where asin loses it.
     double ex = std::atan2(-b.m[1][2], cosX);
-    double ey, ez;
-    if (cosX > 1e-5) {
-        ey = std::atan2(b.m[0][2], b.m[2][2]);
-        ez = std::atan2(b.m[1][0], b.m[1][1]);
-    } else {
-        // Looking straight up or down (to float rounding): the z turn folds into the y turn.
-        ey = std::atan2(-b.m[2][0], b.m[0][0]);
-        ez = 0;
-    }
-    auto degrees = [](double radians) { return WrapDegrees(static_cast<float>(radians * kRadToDeg)); };
-    return {degrees(ex), degrees(ey), degrees(ez)};
+    double ez = NearVertical(cosX) ? 0 : std::atan2(b.m[1][0], b.m[1][1]);
+    return {Degrees(ex), Degrees(YawRadians(b, cosX)), Degrees(ez)};
+}
+
+float Quat::Yaw() const {
+    Basis b = ToBasis(*this);
+    return Degrees(YawRadians(b, CosPitch(b)));
 }
 
 }  // namespace kestrova

@@ -37,6 +37,8 @@ struct Quat {
 
     // Euler angles in degrees, each in [0, 360), such that Euler(EulerAngles()) is this rotation.
     Vec3 EulerAngles() const;
+    // EulerAngles().y alone, for a heading asked often (a view cone's fan).
+    float Yaw() const;
     Quat Normalized() const {
         float len = std::sqrt(x * x + y * y + z * z + w * w);
         return len < kMathEpsilon ? Identity() : Quat{x / len, y / len, z / len, w / len};

@@ -125,6 +125,7 @@ TEST(Quat, EulerAnglesRoundTripIntoZeroTo360) {
         Vec3 angles = q.EulerAngles();
         EXPECT_TRUE(AnglesNear(angles, c.expected));
         EXPECT_TRUE(SameRotation(Quat::Euler(angles), q));
+        EXPECT_EQ(q.Yaw(), angles.y);
     }
 }
 
