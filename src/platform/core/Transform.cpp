@@ -1,6 +1,8 @@
 #include "platform/core/Transform.h"
 
 #include <algorithm>
+#include <bit>
+#include <utility>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Reflector.h"
@@ -27,15 +29,30 @@ void Transform::OnFieldsChanged() {
     MarkDirty();
 }
 
+namespace {
+constexpr size_t kTrackedChildren = 64;
+}  // namespace
+
 void Transform::MarkDirty() {
     if (dirty_) {
         // Descendants were marked when this one was; nothing has read them since.
         return;
     }
     dirty_ = true;
-    for (Transform* child : children_) {
-        child->MarkDirty();
+    for (uint64_t clean = std::exchange(cleanChildren_, 0); clean != 0; clean &= clean - 1) {
+        children_[static_cast<size_t>(std::countr_zero(clean))]->MarkDirty();
     }
+    for (size_t i = kTrackedChildren; i < children_.size(); ++i) {
+        children_[i]->MarkDirty();
+    }
+}
+
+void Transform::RenumberChildren() {
+    for (size_t i = 0; i < children_.size(); ++i) {
+        children_[i]->indexInParent_ = static_cast<uint32_t>(i);
+    }
+    size_t tracked = std::min(children_.size(), kTrackedChildren);
+    cleanChildren_ = tracked == kTrackedChildren ? ~uint64_t{0} : (uint64_t{1} << tracked) - 1;
 }
 
 void Transform::UpdateWorld() const {
@@ -54,6 +71,9 @@ void Transform::UpdateWorld() const {
         worldPosition_ = localPosition_;
     }
     dirty_ = false;
+    if (parent_ && indexInParent_ < kTrackedChildren) {
+        parent_->cleanChildren_ |= uint64_t{1} << indexInParent_;
+    }
 }
 
 void Transform::SetLocalPosition(Vec3 p) {
@@ -179,10 +199,12 @@ bool Transform::SetParent(Transform* parent, bool worldPositionStays) {
     Vec3 worldScale = LossyScale();
     if (parent_) {
         std::erase(parent_->children_, this);
+        parent_->RenumberChildren();
         parent_->NoteDescendantLost();
     }
     parent_ = parent;
     if (parent_) {
+        indexInParent_ = static_cast<uint32_t>(parent_->children_.size());
         parent_->children_.push_back(this);
         Scene& target = parent_->Owner().GetScene();
         if (&target != &Owner().GetScene()) {

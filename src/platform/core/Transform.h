@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -89,6 +90,8 @@ private:
     void UpdateWorld() const;
     // Counts a loss below this transform and every one above it.
     void NoteDescendantLost();
+    // After children_ lost some: their places in it are told again, and any may be clean.
+    void RenumberChildren();
 
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
@@ -98,6 +101,11 @@ private:
     uint64_t descendantsLost_ = 0;
 
     mutable bool dirty_ = true;
+    // Bit i is set for every child i (of the first 64) whose world values are up to date, and
+    // maybe for some that are not: marking out of date visits those children alone, where most of
+    // a rig's children (meshes, attachments nobody asked about) stay out of date between frames.
+    mutable uint64_t cleanChildren_ = 0;
+    uint32_t indexInParent_ = 0;
     mutable Vec3 worldPosition_;
     mutable Quat worldRotation_;
     mutable Vec3 worldScale_ = Vec3::One();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -68,6 +70,47 @@ TEST_F(TransformMath, MovingAParentMovesEveryDescendant) {
 
     parent_.SetLocalRotation(Quat::Identity());
     EXPECT_TRUE(VecNear(grandchild.Position(), {2, 5, 2}));
+}
+
+// Marking out of date visits only the children read since the last marking; that bookkeeping
+// must survive siblings leaving (places in the list move up), many children and a partial read.
+TEST_F(TransformMath, EveryChildFollowsItsParentAfterSiblingsLeaveAndPartialReads) {
+    Transform& crowd = Make("crowd");
+    std::vector<Transform*> children;
+    for (int i = 0; i < 70; ++i) {
+        Transform& child = Make("member");
+        child.SetParent(&crowd, false);
+        child.SetLocalPosition({static_cast<float>(i), 0, 0});
+        children.push_back(&child);
+    }
+    Transform& below = Make("below");
+    below.SetParent(children[20], false);
+    for (Transform* child : children) {
+        child->Position();
+    }
+    below.Position();
+
+    children[3]->SetParent(nullptr, false);
+    engine_.Destroy(children[10]->Owner());
+    engine_.Frame(1.0f / 60, false);
+    std::erase(children, children[10]);
+    std::erase(children, children[3]);
+
+    auto expectAllAt = [&](float y) {
+        for (size_t i = 0; i < children.size(); ++i) {
+            SCOPED_TRACE(testing::Message() << "child " << i);
+            EXPECT_FLOAT_EQ(children[i]->Position().y, y);
+        }
+        EXPECT_FLOAT_EQ(below.Position().y, y);
+    };
+    crowd.SetLocalPosition({0, 100, 0});
+    expectAllAt(100);
+
+    children[0]->Position();
+    children[40]->Position();
+    children.back()->Position();
+    crowd.SetLocalPosition({0, 7, 0});
+    expectAllAt(7);
 }
 
 TEST_F(TransformMath, WorldSettersWriteTheMatchingLocalValues) {
