@@ -338,21 +338,30 @@ void FieldOfView::ConePoints(const std::vector<ViewCastInfo>& fan, std::vector<V
     }
 }
 
+// Only the positions change from one drawing to the next as a rule: the triangles depend on the
+// point count alone and the normal on the eye's tilt, so those are written when they differ.
 void FieldOfView::BuildMesh(const std::vector<Vec3>& points) {
     const Transform& eye = *posYeri.Get();
-    mesh_->Clear();
     std::vector<Vec3>& positions = mesh_->positions;
+    positions.clear();
     positions.push_back(Vec3::Zero());
     eye.InverseTransformPoints(points, positions);
+    mesh_->uvs.clear();
     std::vector<uint32_t>& indices = mesh_->indices;
     uint32_t triangles = points.empty() ? 0 : static_cast<uint32_t>(points.size() - 1);
-    indices.resize(3 * static_cast<size_t>(triangles));
-    for (uint32_t k = 0; k < triangles; ++k) {
-        indices[3 * k] = 0;
-        indices[3 * k + 1] = k + 1;
-        indices[3 * k + 2] = k + 2;
+    if (indices.size() != 3 * static_cast<size_t>(triangles)) {
+        indices.resize(3 * static_cast<size_t>(triangles));
+        for (uint32_t k = 0; k < triangles; ++k) {
+            indices[3 * k] = 0;
+            indices[3 * k + 1] = k + 1;
+            indices[3 * k + 2] = k + 2;
+        }
     }
-    mesh_->normals.assign(positions.size(), FanNormal(eye));
+    Vec3 normal = FanNormal(eye);
+    std::vector<Vec3>& normals = mesh_->normals;
+    if (normals.size() != positions.size() || normals.front() != normal) {
+        normals.assign(positions.size(), normal);
+    }
     ++mesh_->version;
 }
 

@@ -170,6 +170,15 @@ TEST(FieldOfViewTest, TheConeIsCutAtWallsWithEdgePointsAndKeptInTheEyesSpace) {
     watcher.GetTransform().SetLocalScale({1, 2, -1});
     game.Step(2);
     expectSmoothedNormals("tilted, stretched and mirrored");
+
+    // Fewer points once the wall is gone: the triangles follow the count, a fan round the eye.
+    game.GetEngine().Find("Duvar")->GetTransform().SetPosition({200, 0, 200});
+    game.Step(3);
+    ASSERT_EQ(mesh.positions.size(), 47u);
+    ASSERT_EQ(mesh.indices.size(), 3u * 45);
+    EXPECT_EQ(mesh.indices[3 * 44 + 1], 45u);
+    EXPECT_EQ(mesh.indices[3 * 44 + 2], 46u);
+    expectSmoothedNormals("without the wall");
 }
 
 TEST(FieldOfViewTest, TheConeIsRebuiltOnlyWhenItsShapeOrPlaceChanges) {
