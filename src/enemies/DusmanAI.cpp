@@ -370,6 +370,8 @@ void DusmanAI::ClaimCover() {
 
 void DusmanAI::NearSightScan() {
     targetsInViewRadius.clear();
+    nearAllies_.clear();
+    nearCorpses_.clear();
     auto* physics = GetEngine().GetModule<PhysicsWorld>();
     if (!posYeri || !physics) {
         return;
@@ -377,6 +379,12 @@ void DusmanAI::NearSightScan() {
     physics->OverlapSphere(posYeri->Position(), yakinGorme, nearSightScratch_, yakinMaske);
     for (Collider* collider : nearSightScratch_) {
         targetsInViewRadius.emplace_back(collider);
+        const GameObject& owner = collider->Owner();
+        if (owner.CompareTag("dusman")) {
+            nearAllies_.push_back(collider);
+        } else if (owner.CompareTag("oluDusman")) {
+            nearCorpses_.push_back(collider);
+        }
     }
 }
 
@@ -385,11 +393,7 @@ void DusmanAI::AllyAlert() {
     // (not this soldier itself, standing where it stands) decides where it ends up looking.
     const Vec3 here = GetTransform().Position();
     std::optional<Vec3> faced;
-    for (const Ref<Collider>& target : targetsInViewRadius) {
-        Collider* collider = target.Get();
-        if (!collider || !collider->Owner().CompareTag("dusman")) {
-            continue;
-        }
+    for (Collider* collider : nearAllies_) {
         DusmanAI* ally = collider->Owner().GetComponent<DusmanAI>();
         if (!ally) {
             continue;
@@ -407,11 +411,7 @@ void DusmanAI::AllyAlert() {
 }
 
 void DusmanAI::CorpseAlert() {
-    for (const Ref<Collider>& target : targetsInViewRadius) {
-        Collider* collider = target.Get();
-        if (!collider || !collider->Owner().CompareTag("oluDusman")) {
-            continue;
-        }
+    for (Collider* collider : nearCorpses_) {
         DusmaniGor();
         Face(collider->GetTransform().Position());
         arama = false;

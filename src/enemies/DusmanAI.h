@@ -203,8 +203,13 @@ private:
     bool WeaponChoicePending() const;
 
     std::vector<Collider*> nearSightScratch_;  // kept so a crowd's scans do not allocate every frame
-    std::optional<Vec3> askedDestination_;     // the last goal asked of the agent
-    Vec3 agentDestination_;                    // ... and where the agent put it on the mesh
+    // This frame's near-sight targets tagged "dusman" and "oluDusman", in scan order: sorted once
+    // by tag, where each alarm loop would otherwise check every target's tag again. Valid for the
+    // Update that scanned (removals wait for the end of the frame).
+    std::vector<Collider*> nearAllies_;
+    std::vector<Collider*> nearCorpses_;
+    std::optional<Vec3> askedDestination_;  // the last goal asked of the agent
+    Vec3 agentDestination_;                 // ... and where the agent put it on the mesh
     bool weaponTableApplied_ = false;
     bool waypointsUsable_ = true;
 };
