@@ -30,27 +30,24 @@ std::unique_ptr<Asset> AnimModule::LoadController(std::string_view name, std::st
 }
 
 void AnimModule::Add(Animator& animator) {
-    animators_.emplace_back(animator);
+    animators_.push_back(&animator);
 }
 
 void AnimModule::Remove(const Animator& animator) {
-    for (Ref<Animator>& ref : animators_) {
-        if (ref.Get() == &animator) {
-            ref = nullptr;
-        }
-    }
+    std::replace_if(
+        animators_.begin(), animators_.end(), [&animator](const Animator* a) { return a == &animator; },
+        nullptr);
 }
 
 void AnimModule::AfterUpdate() {
     const float dt = engine_.GetTime().DeltaTime();
     const size_t count = animators_.size();
     for (size_t i = 0; i < count; ++i) {
-        Animator* animator = animators_[i].Get();
-        if (animator && animator->IsActiveAndEnabled()) {
+        if (Animator* animator = animators_[i]) {
             animator->Advance(dt);
         }
     }
-    std::erase_if(animators_, [](const Ref<Animator>& ref) { return !ref; });
+    std::erase(animators_, nullptr);
 }
 
 void RegisterAnimComponents(TypeRegistry& types) {

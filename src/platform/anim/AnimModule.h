@@ -25,7 +25,8 @@ public:
     // Animators enabled during the phase start in the next frame.
     void AfterUpdate() override;
 
-    // Animator only: while it is active.
+    // Animator only: from its OnEnable to its OnDisable (or its end), so the walk holds only
+    // shown, enabled animators and looks none up.
     void Add(Animator& animator);
     void Remove(const Animator& animator);
 
@@ -33,7 +34,7 @@ private:
     std::unique_ptr<Asset> LoadController(std::string_view name, std::string& error) const;
 
     Engine& engine_;
-    std::vector<Ref<Animator>> animators_;
+    std::vector<Animator*> animators_;  // null where one left during a walk
 };
 
 // Registers Animator.

@@ -76,15 +76,25 @@ void Animator::OnFieldsChanged() {
     }
 }
 
+// The module walks animators by pointer, so one that goes without its OnDisable (a scene torn
+// down with the engine) still leaves the walk.
+Animator::~Animator() {
+    if (module_) {
+        module_->Remove(*this);
+    }
+}
+
 void Animator::OnEnable() {
-    if (AnimModule* module = GetEngine().GetModule<AnimModule>()) {
-        module->Add(*this);
+    module_ = GetEngine().GetModule<AnimModule>();
+    if (module_) {
+        module_->Add(*this);
     }
 }
 
 void Animator::OnDisable() {
-    if (AnimModule* module = GetEngine().GetModule<AnimModule>()) {
-        module->Remove(*this);
+    if (module_) {
+        module_->Remove(*this);
+        module_ = nullptr;
     }
 }
 

@@ -11,6 +11,8 @@
 
 namespace kestrova {
 
+class AnimModule;
+
 // Plays an AnimatorController on the rig below its object: named bool, float, int and trigger
 // parameters drive the state machine, and each frame the current pose is written into the
 // local rotations (and offsets) of the rig's joints, found by name among the descendants.
@@ -26,6 +28,7 @@ public:
     void Awake() override;
     // A new controller, initial state or list of initial parameters restarts the machine.
     void OnFieldsChanged() override;
+    ~Animator() override;
     void OnEnable() override;
     void OnDisable() override;
 
@@ -126,6 +129,7 @@ private:
     bool jointsFound_ = false;
     bool bound_ = false;
     int poseInterval_ = 1;
+    AnimModule* module_ = nullptr;  // the module advancing this animator, from OnEnable to OnDisable
     mutable std::set<std::string> warned_;
 };
 
