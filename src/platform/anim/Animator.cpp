@@ -156,13 +156,13 @@ void Animator::Unbind() {
     }
     bones_.clear();
     written_.clear();
-    jointsFound_ = false;
+    joints_.clear();
     bound_ = false;
 }
 
 void Animator::Bind() {
     bound_ = true;
-    jointsFound_ = false;
+    joints_.clear();
     const auto& joints = playing_->Joints();
     bool knownRest = restRotations_.size() == joints.size() && restPositions_.size() == joints.size();
     if (!knownRest) {
@@ -435,10 +435,9 @@ void Animator::ApplyPose() {
 
 void Animator::FindJointsIfLost() {
     uint64_t lost = GetTransform().DescendantsLost();
-    if (jointsFound_ && lost == jointsLost_ && joints_.size() == bones_.size()) {
+    if (lost == jointsLost_ && joints_.size() == bones_.size()) {
         return;
     }
-    jointsFound_ = true;
     jointsLost_ = lost;
     joints_.resize(bones_.size());
     for (size_t i = 0; i < bones_.size(); ++i) {

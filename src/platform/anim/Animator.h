@@ -124,9 +124,8 @@ private:
     std::vector<Written> written_;
     // The bones looked up, kept while no object left the rig (its DescendantsLost then): a
     // crowd's poses would otherwise look every joint up in the registry every frame.
-    std::vector<Transform*> joints_;
+    std::vector<Transform*> joints_;  // emptied whenever the rig binds or unbinds
     uint64_t jointsLost_ = 0;
-    bool jointsFound_ = false;
     bool bound_ = false;
     int poseInterval_ = 1;
     AnimModule* module_ = nullptr;  // the module advancing this animator, from OnEnable to OnDisable

@@ -458,8 +458,7 @@ void Scene::DetachFromSurvivors(const std::vector<GameObject*>& roots,
     }
     for (Transform* parent : parents) {
         std::erase_if(parent->children_, [&](Transform* child) { return doomed.count(&child->Owner()) > 0; });
-        parent->RenumberChildren();
-        parent->NoteDescendantLost();
+        parent->ChildrenLeft();
     }
 }
 

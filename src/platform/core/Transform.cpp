@@ -47,12 +47,15 @@ void Transform::MarkDirty() {
     }
 }
 
-void Transform::RenumberChildren() {
+void Transform::ChildrenLeft() {
     for (size_t i = 0; i < children_.size(); ++i) {
         children_[i]->indexInParent_ = static_cast<uint32_t>(i);
     }
     size_t tracked = std::min(children_.size(), kTrackedChildren);
     cleanChildren_ = tracked == kTrackedChildren ? ~uint64_t{0} : (uint64_t{1} << tracked) - 1;
+    for (Transform* t = this; t; t = t->parent_) {
+        ++t->descendantsLost_;
+    }
 }
 
 void Transform::UpdateWorld() const {
@@ -181,12 +184,6 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
     return false;
 }
 
-void Transform::NoteDescendantLost() {
-    for (Transform* t = this; t; t = t->parent_) {
-        ++t->descendantsLost_;
-    }
-}
-
 bool Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == parent_) {
         return true;
@@ -199,8 +196,7 @@ bool Transform::SetParent(Transform* parent, bool worldPositionStays) {
     Vec3 worldScale = LossyScale();
     if (parent_) {
         std::erase(parent_->children_, this);
-        parent_->RenumberChildren();
-        parent_->NoteDescendantLost();
+        parent_->ChildrenLeft();
     }
     parent_ = parent;
     if (parent_) {

@@ -88,10 +88,9 @@ private:
 
     void MarkDirty();
     void UpdateWorld() const;
-    // Counts a loss below this transform and every one above it.
-    void NoteDescendantLost();
-    // After children_ lost some: their places in it are told again, and any may be clean.
-    void RenumberChildren();
+    // After children_ lost some: their places in it are told again, any may be clean, and the
+    // loss counts in DescendantsLost here and above.
+    void ChildrenLeft();
 
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
