@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string_view>
@@ -107,6 +108,7 @@ private:
     friend class Scene;
 
     GameObject* owner_ = nullptr;
+    size_t typeHash_ = 0;
     uint8_t callbacks_ = 0;
     bool enabled_ = true;
     bool awoken_ = false;

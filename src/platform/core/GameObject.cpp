@@ -1,5 +1,7 @@
 #include "platform/core/GameObject.h"
 
+#include <typeinfo>
+
 #include "platform/core/Scene.h"
 
 namespace kestrova {
@@ -71,6 +73,7 @@ Component& GameObject::AddComponent(std::unique_ptr<Component> component, uint8_
 void GameObject::Attach(std::unique_ptr<Component> component, uint8_t callbacks) {
     Component& c = *component;
     c.owner_ = this;
+    c.typeHash_ = typeid(c).hash_code();
     c.callbacks_ = callbacks;
     if (!transform_) {
         transform_ = static_cast<Transform*>(&c);

@@ -53,12 +53,15 @@ public:
     }
     Component& AddComponent(std::unique_ptr<Component> component, uint8_t callbacks);
 
-    // A final type has no subtypes, so comparing type records tells it, where a cast would walk
-    // each component's bases; soldiers look their neighbours' parts up many times a frame.
+    // A final type has no subtypes, so its exact type tells it, where a cast would walk each
+    // component's bases; soldiers look their neighbours' parts up many times a frame. The type
+    // records' hashes, kept from attaching, turn most components away with one comparison (the
+    // records' own comparison compares names as strings when they differ).
     template <class T>
     static T* CastTo(Component* c) {
         if constexpr (std::is_final_v<T>) {
-            return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+            static const size_t typeHash = typeid(T).hash_code();
+            return c->typeHash_ == typeHash && typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
         } else {
             return dynamic_cast<T*>(c);
         }
