@@ -14,41 +14,39 @@ enum Kind : uint8_t { kRay, kBatch, kOverlap };
 }  // namespace
 
 void QueryLog::AddRay(const BatchRay& ray, uint32_t mask, TriggerQuery triggers) {
-    rays_.push_back({ray, mask, triggers});
+    rays_.Push({ray, mask, triggers});
     order_.push_back(kRay);
 }
 
 void QueryLog::AddBatch(std::span<const BatchRay> rays, uint32_t mask, TriggerQuery triggers,
                         RayScope scope) {
-    batches_.push_back({batchRays_.size(), rays.size(), mask, triggers, scope});
-    batchRays_.insert(batchRays_.end(), rays.begin(), rays.end());
+    batches_.Push({static_cast<uint32_t>(batchRays_.Size()), static_cast<uint32_t>(rays.size()), mask,
+                   triggers, scope});
+    batchRays_.Append(rays);
     order_.push_back(kBatch);
 }
 
 void QueryLog::AddOverlap(Vec3 center, float radius, uint32_t mask, TriggerQuery triggers,
                           OverlapScope scope) {
-    overlaps_.push_back({center, radius, mask, triggers, scope});
+    overlaps_.Push({center, radius, mask, triggers, scope});
     order_.push_back(kOverlap);
 }
 
 void QueryLog::Clear() {
-    rays_.clear();
-    batchRays_.clear();
-    batches_.clear();
-    overlaps_.clear();
+    rays_.Clear();
+    batchRays_.Clear();
+    batches_.Clear();
+    overlaps_.Clear();
     order_.clear();
 }
 
 void QueryLog::ClearKeepingRoom(double factor) {
-    auto keepRoom = [factor](auto& list) {
-        list.resize(static_cast<size_t>(static_cast<double>(list.size()) * factor));
-        list.clear();
-    };
-    keepRoom(rays_);
-    keepRoom(batchRays_);
-    keepRoom(batches_);
-    keepRoom(overlaps_);
-    keepRoom(order_);
+    rays_.KeepRoom(factor);
+    batchRays_.KeepRoom(factor);
+    batches_.KeepRoom(factor);
+    overlaps_.KeepRoom(factor);
+    order_.resize(static_cast<size_t>(static_cast<double>(order_.size()) * factor));
+    order_.clear();
 }
 
 size_t QueryLog::Replay(const PhysicsWorld& world) const {
@@ -65,7 +63,7 @@ size_t QueryLog::Replay(const PhysicsWorld& world) const {
             hits += world.Raycast(r.ray.origin, r.ray.direction, hit, r.ray.maxDistance, r.mask, r.triggers);
         } else if (kind == kBatch) {
             const Batch& b = batches_[batch++];
-            world.RaycastBatch(std::span(batchRays_).subspan(b.first, b.count), batchHits, b.mask, b.triggers,
+            world.RaycastBatch(batchRays_.Items().subspan(b.first, b.count), batchHits, b.mask, b.triggers,
                                b.scope);
             for (const RaycastHit& hit : batchHits) {
                 hits += hit.collider != nullptr;

@@ -6,6 +6,7 @@
 
 #include "platform/math/Vec3.h"
 #include "platform/physics/RaycastHit.h"
+#include "platform/physics/StreamedList.h"
 
 namespace kestrova {
 
@@ -20,9 +21,10 @@ public:
         uint32_t mask;
         TriggerQuery triggers;
     };
+    // Counts of 32 bits leave the record without padding, which the streamed copy would read.
     struct Batch {
-        size_t first;  // into batchRays_
-        size_t count;
+        uint32_t first;  // into batchRays_
+        uint32_t count;
         uint32_t mask;
         TriggerQuery triggers;
         RayScope scope;
@@ -46,14 +48,14 @@ public:
     // Asks every query again, in order; the number of hits found.
     size_t Replay(const PhysicsWorld& world) const;
 
-    size_t RayCount() const { return rays_.size() + batchRays_.size(); }
-    size_t OverlapCount() const { return overlaps_.size(); }
+    size_t RayCount() const { return rays_.Size() + batchRays_.Size(); }
+    size_t OverlapCount() const { return overlaps_.Size(); }
 
 private:
-    std::vector<Ray> rays_;
-    std::vector<BatchRay> batchRays_;
-    std::vector<Batch> batches_;
-    std::vector<Overlap> overlaps_;
+    StreamedList<Ray> rays_;
+    StreamedList<BatchRay> batchRays_;
+    StreamedList<Batch> batches_;
+    StreamedList<Overlap> overlaps_;
     // Order of the calls: 0 single ray, 1 batch, 2 overlap.
     std::vector<uint8_t> order_;
 };

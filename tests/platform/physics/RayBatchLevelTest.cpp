@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -253,6 +254,18 @@ TEST(RayBatchLevels, BatchesOnBulletAndTheQueryLogAnswerTheSame) {
     EXPECT_GT(hits, 10u);
     EXPECT_EQ(log.RayCount(), rays.size());
     EXPECT_EQ(log.Replay(world), hits);
+
+    // The room kept from that stretch takes half as many again, and growing past it loses none.
+    log.ClearKeepingRoom(1.5);
+    world.SetQueryLog(&log);
+    std::span<const BatchRay> all(rays);
+    for (int pass = 0; pass < 2; ++pass) {
+        world.RaycastBatch(all.first(rays.size() / 2), onEmbree);
+        world.RaycastBatch(all.subspan(rays.size() / 2), onEmbree);
+    }
+    world.SetQueryLog(nullptr);
+    EXPECT_EQ(log.RayCount(), 2 * rays.size());
+    EXPECT_EQ(log.Replay(world), 2 * hits);
 }
 
 }  // namespace
