@@ -120,17 +120,30 @@ bool NavMeshAgent::Warp(Vec3 position) {
     return true;
 }
 
+// A value set again is not pushed: soldiers set their walking speed every frame, and the
+// crowd's copy of the parameters is cold by then.
 void NavMeshAgent::SetSpeed(float speed) {
-    speed_ = speed > 0 ? speed : 0;
+    float clamped = speed > 0 ? speed : 0;
+    if (clamped == speed_) {
+        return;
+    }
+    speed_ = clamped;
     PushParameters();
 }
 
 void NavMeshAgent::SetAcceleration(float acceleration) {
-    acceleration_ = acceleration > 0 ? acceleration : 0;
+    float clamped = acceleration > 0 ? acceleration : 0;
+    if (clamped == acceleration_) {
+        return;
+    }
+    acceleration_ = clamped;
     PushParameters();
 }
 
 void NavMeshAgent::SetAvoidance(bool avoidance) {
+    if (avoidance == avoidance_) {
+        return;
+    }
     avoidance_ = avoidance;
     PushParameters();
 }
