@@ -32,6 +32,11 @@ Engine& GameObject::GetEngine() const {
     return scene_->GetEngine();
 }
 
+void GameObject::SetName(std::string name) {
+    name_ = std::move(name);
+    scene_->OnNameChanged(*this);
+}
+
 void GameObject::SetTag(std::string tag) {
     if (tag == tag_) {
         return;

@@ -141,6 +141,7 @@ void Scene::DisableComponent(Component& component) {
 void Scene::OnActiveChanged(GameObject& object) {
     if (object.ActiveInHierarchy()) {
         IndexTag(object);
+        OnNameChanged(object);
     } else {
         UnindexTag(object, object.Tag());
     }
@@ -165,6 +166,12 @@ void Scene::OnTagChanged(GameObject& object, const std::string& oldTag) {
     }
     UnindexTag(object, oldTag);
     IndexTag(object);
+}
+
+void Scene::OnNameChanged(GameObject& object) {
+    if (auto it = foundByName_.find(object.Name()); it != foundByName_.end()) {
+        foundByName_.erase(it);
+    }
 }
 
 void Scene::IndexTag(GameObject& object) {
@@ -213,8 +220,12 @@ GameObject* Scene::Find(std::string_view nameOrPath) const {
     }
     size_t slash = nameOrPath.find('/');
     if (slash == std::string_view::npos) {
+        if (GameObject* found = FoundByName(nameOrPath)) {
+            return found;
+        }
         for (auto& object : objects_) {
             if (object->ActiveInHierarchy() && object->Name() == nameOrPath) {
+                foundByName_.insert_or_assign(std::string(nameOrPath), Ref<GameObject>(*object));
                 return object.get();
             }
         }
@@ -230,6 +241,19 @@ GameObject* Scene::Find(std::string_view nameOrPath) const {
             return &found->Owner();
         }
     }
+    return nullptr;
+}
+
+GameObject* Scene::FoundByName(std::string_view name) const {
+    auto it = foundByName_.find(name);
+    if (it == foundByName_.end()) {
+        return nullptr;
+    }
+    GameObject* found = it->second.Get();
+    if (found && &found->GetScene() == this && found->ActiveInHierarchy() && found->Name() == name) {
+        return found;
+    }
+    foundByName_.erase(it);
     return nullptr;
 }
 

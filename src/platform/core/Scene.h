@@ -79,6 +79,7 @@ private:
     void OnComponentAttached(Component& component);
     void OnActiveChanged(GameObject& object);
     void OnTagChanged(GameObject& object, const std::string& oldTag);
+    void OnNameChanged(GameObject& object);
     void WakeComponent(Component& component);
     void EnableComponent(Component& component);
     void DisableComponent(Component& component);
@@ -118,6 +119,11 @@ private:
     };
     void CloseUp(TagList& list) const;
     mutable std::map<std::string, TagList, std::less<>> tagIndex_;
+    // The last object found by each name. Objects made later come after it in the list, so only
+    // one that takes the name or is shown can come first: those drop the name's entry, and a
+    // found object that left, was hidden or renamed fails the check on reading.
+    GameObject* FoundByName(std::string_view name) const;
+    mutable std::map<std::string, Ref<GameObject>, std::less<>> foundByName_;
     bool listsDirty_ = false;
 };
 

@@ -26,8 +26,9 @@ public:
     // False, with `error` naming the type, when the name is taken; the first registration stays.
     template <class T>
     bool Register(std::string& error) {
-        auto [it, added] = entries_.try_emplace(
-            std::string(T::kTypeName), Entry{T::kTypeName, [] { return std::make_unique<T>(); }, CallbacksOf<T>()});
+        auto [it, added] =
+            entries_.try_emplace(std::string(T::kTypeName),
+                                 Entry{T::kTypeName, [] { return std::make_unique<T>(); }, CallbacksOf<T>()});
         if (!added) {
             error = "the component type \"" + it->first + "\" is registered twice";
         }

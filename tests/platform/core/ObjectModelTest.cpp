@@ -177,6 +177,33 @@ TEST_F(ObjectModel, TagIndexFollowsTagsActivationAndRemoval) {
     EXPECT_EQ(engine.FindAllWithTag("dusman"), (std::vector<GameObject*>{enemies[2]}));
 }
 
+// A name found once is answered from memory; every change that could make another object the
+// first shown one of that name must be seen.
+TEST_F(ObjectModel, FindByNameFollowsShowingRenamingAndRemoval) {
+    GameObject& first = scene().CreateObject("Karakter");
+    first.SetActive(false);
+    GameObject& second = scene().CreateObject("Karakter");
+    GameObject& third = scene().CreateObject("other");
+    EXPECT_EQ(engine.Find("Karakter"), &second);
+    first.SetActive(true);
+    EXPECT_EQ(engine.Find("Karakter"), &first) << "an earlier one shown comes first";
+    first.SetName("renamed");
+    EXPECT_EQ(engine.Find("Karakter"), &second) << "the found one renamed";
+    EXPECT_EQ(engine.Find("renamed"), &first);
+    third.SetName("Karakter");
+    EXPECT_EQ(engine.Find("Karakter"), &second) << "a later one taking the name comes after";
+    first.SetName("Karakter");
+    EXPECT_EQ(engine.Find("Karakter"), &first) << "an earlier one taking the name comes first";
+    first.GetTransform().SetParent(&third.GetTransform());
+    third.SetActive(false);
+    EXPECT_EQ(engine.Find("Karakter"), &second) << "the found one hidden with its parent";
+    engine.Destroy(second);
+    engine.Frame(kFrame, false);
+    EXPECT_EQ(engine.Find("Karakter"), nullptr) << "the found one removed, the rest hidden";
+    third.SetActive(true);
+    EXPECT_EQ(engine.Find("Karakter"), &first);
+}
+
 TEST_F(ObjectModel, CopiesRemapHandlesInsideAndKeepHandlesOutside) {
     GameObject& outside = scene().CreateObject("outside");
     GameObject& original = scene().CreateObject("soldier");
