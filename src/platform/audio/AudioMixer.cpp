@@ -103,4 +103,16 @@ void AudioMixer::Mix(float* out, size_t frames, int channels) {
     }
 }
 
+void AudioMixer::Advance(size_t frames) {
+    for (Voice& v : voices_) {
+        size_t length = v.clip->Samples().size();
+        if (v.loop && length > 0) {
+            v.position = (v.position + frames % length) % length;
+        } else {
+            v.position = std::min(length, v.position + frames);
+        }
+    }
+    std::erase_if(voices_, [](const Voice& v) { return v.position >= v.clip->Samples().size(); });
+}
+
 }  // namespace kestrova

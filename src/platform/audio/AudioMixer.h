@@ -50,6 +50,9 @@ public:
     // Writes the next `frames` frames of the mix into `out` (interleaved, `channels` per frame,
     // every channel the same) and advances every voice; finished voices are dropped.
     void Mix(float* out, size_t frames, int channels);
+    // Advances every voice by `frames` as Mix does, without the samples: for a run with no
+    // device to hear them, where only which sounds still play matters.
+    void Advance(size_t frames);
 
 private:
     struct Voice {

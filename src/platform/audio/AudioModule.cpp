@@ -104,11 +104,12 @@ void AudioModule::AfterUpdate() {
     if (frames == 0) {
         return;
     }
-    buffer_.resize(frames * static_cast<size_t>(channels_));
-    mixer_->Mix(buffer_.data(), frames, channels_);
     if (device_ == 0) {
+        mixer_->Advance(frames);
         return;
     }
+    buffer_.resize(frames * static_cast<size_t>(channels_));
+    mixer_->Mix(buffer_.data(), frames, channels_);
     double queued = SDL_GetQueuedAudioSize(device_) / (sizeof(float) * static_cast<double>(channels_));
     if (queued < kHighWaterSeconds * settings_.sampleRate) {
         SDL_QueueAudio(device_, buffer_.data(), static_cast<uint32_t>(buffer_.size() * sizeof(float)));

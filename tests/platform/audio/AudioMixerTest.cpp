@@ -86,6 +86,32 @@ TEST(AudioMixer, OneShotsEndAtTheirLengthAndLoopsWrap) {
     EXPECT_TRUE(mixer.IsPlaying(loop));
 }
 
+// Without a device the voices only advance: the same sounds must still be playing, and from the
+// same place, as after mixing, over a one-shot ending and a loop wrapping more than once.
+TEST(AudioMixer, AdvancingWithoutSamplesKeepsTheMixesVoices) {
+    AudioClip ramp("ramp", {0.1f, 0.2f, 0.3f, 0.4f, 0.5f}, kRate);
+    AudioClip empty("empty", {}, kRate);
+    AudioMixer mixed("Master", kRate);
+    AudioMixer advanced("Master", kRate);
+    std::vector<std::pair<AudioMixer::VoiceId, AudioMixer::VoiceId>> voices;
+    for (bool loop : {false, true}) {
+        voices.emplace_back(mixed.Play(ramp, 1, loop, 1), advanced.Play(ramp, 1, loop, 1));
+        voices.emplace_back(mixed.Play(empty, 1, loop, 1), advanced.Play(empty, 1, loop, 1));
+    }
+    for (size_t frames : {2u, 2u, 12u, 0u, 3u}) {
+        Pull(mixed, frames);
+        advanced.Advance(frames);
+        for (auto [a, b] : voices) {
+            EXPECT_EQ(mixed.IsPlaying(a), advanced.IsPlaying(b)) << "after " << frames << " frames";
+        }
+    }
+    // Both loops stand at the same sample: the next mix of each sounds the same.
+    std::vector<float> fromMixed = Pull(mixed, 3);
+    std::vector<float> fromAdvanced = Pull(advanced, 3);
+    EXPECT_EQ(fromMixed, fromAdvanced);
+    EXPECT_NE(fromMixed[0], 0.0f);
+}
+
 TEST(AudioMixer, OldestOneShotGivesWayWhenFull) {
     AudioMixer mixer("Master", kRate);
     AudioClip clip = Constant(0.01f, 1000);
