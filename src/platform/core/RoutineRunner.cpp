@@ -15,7 +15,7 @@ RoutineId RoutineRunner::Start(Component& owner, Routine routine, double gameTim
     if (routine.Done()) {
         return id;
     }
-    Entry entry{id, Ref<Component>(owner), std::move(routine)};
+    Entry entry{id, Ref<Component>(owner), &owner.Owner(), std::move(routine)};
     Schedule(entry, gameTime, frame);
     entries_.push_back(std::move(entry));
     return id;
@@ -48,8 +48,7 @@ void RoutineRunner::StopAll(const Component& owner) {
 
 void RoutineRunner::StopAllOn(const GameObject& object) {
     for (Entry& e : entries_) {
-        Component* c = e.owner.Get();
-        if (c && &c->Owner() == &object) {
+        if (e.object == &object) {
             e.stopped = true;
         }
     }
@@ -61,8 +60,7 @@ void RoutineRunner::StopAllOn(const std::unordered_set<const GameObject*>& objec
         return;
     }
     for (Entry& e : entries_) {
-        Component* c = e.owner.Get();
-        if (c && objects.count(&c->Owner()) > 0) {
+        if (objects.count(e.object) > 0) {
             e.stopped = true;
         }
     }

@@ -33,6 +33,10 @@ private:
     struct Entry {
         RoutineId id;
         Ref<Component> owner;
+        // The owner's object, compared and never followed, so that stopping an object's routines
+        // looks no owner up: a live routine's object is its owner's, and one whose owner went is
+        // dead whatever it matches.
+        const GameObject* object;
         Routine routine;
         double resumeAt = 0;
         uint64_t startFrame = 0;
