@@ -34,7 +34,7 @@ Engine& GameObject::GetEngine() const {
 
 void GameObject::SetName(std::string name) {
     name_ = std::move(name);
-    scene_->OnNameChanged(*this);
+    scene_->ForgetFoundName(*this);
 }
 
 void GameObject::SetTag(std::string tag) {

@@ -141,7 +141,7 @@ void Scene::DisableComponent(Component& component) {
 void Scene::OnActiveChanged(GameObject& object) {
     if (object.ActiveInHierarchy()) {
         IndexTag(object);
-        OnNameChanged(object);
+        ForgetFoundName(object);
     } else {
         UnindexTag(object, object.Tag());
     }
@@ -168,7 +168,7 @@ void Scene::OnTagChanged(GameObject& object, const std::string& oldTag) {
     IndexTag(object);
 }
 
-void Scene::OnNameChanged(GameObject& object) {
+void Scene::ForgetFoundName(const GameObject& object) {
     if (auto it = foundByName_.find(object.Name()); it != foundByName_.end()) {
         foundByName_.erase(it);
     }

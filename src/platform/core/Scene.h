@@ -79,7 +79,8 @@ private:
     void OnComponentAttached(Component& component);
     void OnActiveChanged(GameObject& object);
     void OnTagChanged(GameObject& object, const std::string& oldTag);
-    void OnNameChanged(GameObject& object);
+    // Drops the remembered find of the object's name: it took the name or was shown.
+    void ForgetFoundName(const GameObject& object);
     void WakeComponent(Component& component);
     void EnableComponent(Component& component);
     void DisableComponent(Component& component);
