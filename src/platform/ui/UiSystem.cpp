@@ -36,18 +36,62 @@ T* EnabledComponent(const GameObject& object) {
     return c && c->Enabled() ? c : nullptr;
 }
 
-// The layout visits every node every frame, so these look without building lists.
-bool HasRaycastGraphic(const GameObject& object) {
-    bool found = false;
-    object.ForEachComponent<Graphic>(
-        [&found](Graphic& g) { found = found || (g.Enabled() && g.raycastTarget); });
-    return found;
-}
-
 // `c` as a pointer handler that takes events now, or null.
 PointerHandler* LiveHandler(Component& c) {
     auto* h = dynamic_cast<PointerHandler*>(&c);
     return h && c.IsActiveAndEnabled() && !c.IsBeingDestroyed() ? h : nullptr;
+}
+
+// What the layout needs of a node, from one look at each of its components: the walk visits
+// every node every frame, and most of a node's components are of the final kinds told apart by
+// type, which are none of the kinds below that need a cast.
+struct NodeParts {
+    // The first of each kind, as GetComponent finds it, enabled or not.
+    Canvas* canvas = nullptr;
+    RectTransform* rect = nullptr;
+    CanvasGroup* group = nullptr;
+    ScrollView* scroll = nullptr;
+    RectMask* mask = nullptr;
+    LayoutGroup* layout = nullptr;
+    bool raycastGraphic = false;
+    bool handler = false;
+    bool selectable = false;
+};
+
+template <class T>
+bool TakeFirst(Component& c, T*& first) {
+    T* t = GameObject::CastTo<T>(&c);
+    if (t && !first) {
+        first = t;
+    }
+    return t != nullptr;
+}
+
+NodeParts PartsOf(const GameObject& object) {
+    NodeParts parts;
+    for (const auto& owned : object.Components()) {
+        Component& c = *owned;
+        if (c.IsBeingDestroyed()) {
+            continue;
+        }
+        Transform* transform = nullptr;
+        if (TakeFirst(c, transform) || TakeFirst(c, parts.rect) || TakeFirst(c, parts.canvas) ||
+            TakeFirst(c, parts.group) || TakeFirst(c, parts.scroll) || TakeFirst(c, parts.mask) ||
+            TakeFirst(c, parts.layout)) {
+            continue;
+        }
+        if (auto* graphic = dynamic_cast<Graphic*>(&c)) {
+            parts.raycastGraphic = parts.raycastGraphic || (graphic->Enabled() && graphic->raycastTarget);
+        }
+        parts.handler = parts.handler || LiveHandler(c);
+        parts.selectable = parts.selectable || dynamic_cast<Selectable*>(&c);
+    }
+    return parts;
+}
+
+template <class T>
+T* IfEnabled(T* component) {
+    return component && component->Enabled() ? component : nullptr;
 }
 
 bool HasHandler(const GameObject& object) {
@@ -169,10 +213,11 @@ void UiSystem::Walk(GameObject& object, const UiRect& parentLocal, const Inherit
     if (!object.ActiveInHierarchy() || object.IsBeingDestroyed()) {
         return;
     }
-    if (!isRoot && EnabledComponent<Canvas>(object)) {
+    const NodeParts parts = PartsOf(object);
+    if (!isRoot && IfEnabled(parts.canvas)) {
         return;  // a nested canvas is a root of its own
     }
-    auto* rect = object.GetComponent<RectTransform>();
+    RectTransform* rect = parts.rect;
     UiRect local = isRoot || !rect ? parentLocal : rect->Place(parentLocal);
     Inherited here = from;
     Vec3 scale = object.GetTransform().LocalScale();
@@ -182,29 +227,30 @@ void UiSystem::Walk(GameObject& object, const UiRect& parentLocal, const Inherit
         here.map.offset = from.map.Apply({pivot.x * (1 - scale.x), pivot.y * (1 - scale.y)});
         here.map.scale = {from.map.scale.x * scale.x, from.map.scale.y * scale.y};
     }
-    if (auto* group = EnabledComponent<CanvasGroup>(object)) {
+    if (CanvasGroup* group = IfEnabled(parts.group)) {
         here.alpha *= group->alpha;
         here.interactable = here.interactable && group->interactable;
         here.blocks = here.blocks && group->blocksRaycasts;
     }
     UiRect screenRect = Normalised(here.map.Apply(local.Min()), here.map.Apply(local.Max()));
+    ScrollView* scroll = IfEnabled(parts.scroll);
     if (rect) {
         rect->SetLayoutResult(local, screenRect, std::abs(here.map.scale.y), here.alpha, here.interactable,
                               pass_);
-        bool hittable = here.blocks && (HasRaycastGraphic(object) || HasHandler(object) ||
-                                        EnabledComponent<ScrollView>(object));
+        bool hittable = here.blocks && (parts.raycastGraphic || parts.handler || scroll);
         nodes_.push_back({&object, rect, hittable, here.clip, here.clipRect});
-        object.ForEachComponent<Selectable>([](Selectable& s) { s.RefreshTint(); });
+        if (parts.selectable) {
+            object.ForEachComponent<Selectable>([](Selectable& s) { s.RefreshTint(); });
+        }
     }
-    auto* scroll = EnabledComponent<ScrollView>(object);
     if (scroll && rect) {
         scroll->Layout(local);
     }
-    if (scroll || EnabledComponent<RectMask>(object)) {
+    if (scroll || IfEnabled(parts.mask)) {
         here.clipRect = here.clip ? here.clipRect.Intersect(screenRect) : screenRect;
         here.clip = true;
     }
-    if (auto* layout = EnabledComponent<LayoutGroup>(object)) {
+    if (LayoutGroup* layout = IfEnabled(parts.layout)) {
         layout->Arrange();
     }
     for (Transform* child : object.GetTransform().Children()) {
