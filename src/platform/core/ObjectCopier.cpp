@@ -26,10 +26,21 @@ private:
     const std::unordered_map<const Object*, Object*>& map_;
 };
 
+// Objects and components in the tree: the copy's map is sized once, not grown part by part.
+size_t PartsIn(const GameObject& object) {
+    size_t parts = 1 + object.Components().size();
+    for (const Transform* child : object.GetTransform().Children()) {
+        parts += PartsIn(child->Owner());
+    }
+    return parts;
+}
+
 }  // namespace
 
 GameObject& ObjectCopier::Copy(const GameObject& source, Scene& target, Transform* parent) {
     map_.clear();
+    components_.clear();
+    map_.reserve(PartsIn(source));
     GameObject& root = CloneTree(source, target, parent);
     CopyFields();
     return root;
@@ -41,6 +52,7 @@ GameObject& ObjectCopier::CloneTree(const GameObject& source, Scene& target, Tra
     copy.SetLayer(source.Layer());
     map_[&source] = &copy;
     map_[&source.GetTransform()] = &copy.GetTransform();
+    components_.emplace_back(&source.GetTransform(), &copy.GetTransform());
     const auto& components = source.Components();
     for (size_t i = 1; i < components.size(); ++i) {
         const Component& original = *components[i];
@@ -55,6 +67,7 @@ GameObject& ObjectCopier::CloneTree(const GameObject& source, Scene& target, Tra
         Component& made = copy.AddComponent(type->create(), type->callbacks);
         made.SetEnabled(original.Enabled());
         map_[&original] = &made;
+        components_.emplace_back(&original, &made);
     }
     for (Transform* child : source.GetTransform().Children()) {
         CloneTree(child->Owner(), target, &copy.GetTransform());
@@ -65,12 +78,7 @@ GameObject& ObjectCopier::CloneTree(const GameObject& source, Scene& target, Tra
 
 void ObjectCopier::CopyFields() {
     RemapContext ctx(map_);
-    for (auto& [from, to] : map_) {
-        auto* source = dynamic_cast<const Component*>(from);
-        if (!source) {
-            continue;
-        }
-        auto* target = static_cast<Component*>(to);
+    for (auto [source, target] : components_) {
         Reflector src = Reflector::Of(const_cast<Component&>(*source));
         Reflector dst = Reflector::Of(*target);
         for (size_t i = 0; i < src.Fields().size() && i < dst.Fields().size(); ++i) {

@@ -2,9 +2,12 @@
 
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace kestrova {
 
+class Component;
 class GameObject;
 class Object;
 class Scene;
@@ -26,6 +29,8 @@ private:
 
     const TypeRegistry& types_;
     std::unordered_map<const Object*, Object*> map_;
+    // Each copied component beside its original, in the order they were made.
+    std::vector<std::pair<const Component*, Component*>> components_;
 };
 
 }  // namespace kestrova
