@@ -31,9 +31,13 @@ UiRect Normalised(Vec2 a, Vec2 b) {
 }
 
 template <class T>
+T* IfEnabled(T* component) {
+    return component && component->Enabled() ? component : nullptr;
+}
+
+template <class T>
 T* EnabledComponent(const GameObject& object) {
-    T* c = object.GetComponent<T>();
-    return c && c->Enabled() ? c : nullptr;
+    return IfEnabled(object.GetComponent<T>());
 }
 
 // `c` as a pointer handler that takes events now, or null.
@@ -74,8 +78,7 @@ NodeParts PartsOf(const GameObject& object) {
         if (c.IsBeingDestroyed()) {
             continue;
         }
-        Transform* transform = nullptr;
-        if (TakeFirst(c, transform) || TakeFirst(c, parts.rect) || TakeFirst(c, parts.canvas) ||
+        if (GameObject::CastTo<Transform>(&c) || TakeFirst(c, parts.rect) || TakeFirst(c, parts.canvas) ||
             TakeFirst(c, parts.group) || TakeFirst(c, parts.scroll) || TakeFirst(c, parts.mask) ||
             TakeFirst(c, parts.layout)) {
             continue;
@@ -87,11 +90,6 @@ NodeParts PartsOf(const GameObject& object) {
         parts.selectable = parts.selectable || dynamic_cast<Selectable*>(&c);
     }
     return parts;
-}
-
-template <class T>
-T* IfEnabled(T* component) {
-    return component && component->Enabled() ? component : nullptr;
 }
 
 bool HasHandler(const GameObject& object) {
