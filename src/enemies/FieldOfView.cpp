@@ -16,8 +16,6 @@ namespace kestrova {
 
 namespace {
 
-constexpr float kDegToRad = 0.017453292f;
-
 bool IsZeroPoint(Vec3 p) {
     return p.LengthSquared() < 1e-10f;
 }
@@ -339,7 +337,8 @@ void FieldOfView::ConePoints(const std::vector<ViewCastInfo>& fan, std::vector<V
 }
 
 // Only the positions change from one drawing to the next as a rule: the triangles depend on the
-// point count alone and the normal on the eye's tilt, so those are written when they differ.
+// point count alone and the normal on the eye's tilt, so those are written when they differ,
+// and a new point count only trims or extends them (every triangle and normal keeps its value).
 void FieldOfView::BuildMesh(const std::vector<Vec3>& points) {
     const Transform& eye = *posYeri.Get();
     std::vector<Vec3>& positions = mesh_->positions;
@@ -349,19 +348,19 @@ void FieldOfView::BuildMesh(const std::vector<Vec3>& points) {
     mesh_->uvs.clear();
     std::vector<uint32_t>& indices = mesh_->indices;
     uint32_t triangles = points.empty() ? 0 : static_cast<uint32_t>(points.size() - 1);
-    if (indices.size() != 3 * static_cast<size_t>(triangles)) {
-        indices.resize(3 * static_cast<size_t>(triangles));
-        for (uint32_t k = 0; k < triangles; ++k) {
-            indices[3 * k] = 0;
-            indices[3 * k + 1] = k + 1;
-            indices[3 * k + 2] = k + 2;
-        }
+    auto kept = static_cast<uint32_t>(indices.size() / 3);
+    indices.resize(3 * static_cast<size_t>(triangles));
+    for (uint32_t k = kept; k < triangles; ++k) {
+        indices[3 * k] = 0;
+        indices[3 * k + 1] = k + 1;
+        indices[3 * k + 2] = k + 2;
     }
     Vec3 normal = FanNormal(eye);
     std::vector<Vec3>& normals = mesh_->normals;
-    if (normals.size() != positions.size() || normals.front() != normal) {
-        normals.assign(positions.size(), normal);
+    if (!normals.empty() && normals.front() != normal) {
+        normals.clear();
     }
+    normals.resize(positions.size(), normal);
     ++mesh_->version;
 }
 

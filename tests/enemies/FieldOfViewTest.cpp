@@ -179,6 +179,18 @@ TEST(FieldOfViewTest, TheConeIsCutAtWallsWithEdgePointsAndKeptInTheEyesSpace) {
     EXPECT_EQ(mesh.indices[3 * 44 + 1], 45u);
     EXPECT_EQ(mesh.indices[3 * 44 + 2], 46u);
     expectSmoothedNormals("without the wall");
+
+    // More points again once it is back: the added triangles carry on the fan.
+    game.GetEngine().Find("Duvar")->GetTransform().SetPosition({4.5f, 0, 4.330127f});  // 5 ahead again
+    game.Step(3);
+    ASSERT_GT(mesh.positions.size(), 47u);
+    ASSERT_EQ(mesh.indices.size(), 3 * (mesh.positions.size() - 2));
+    for (uint32_t k = 0; k + 2 < mesh.positions.size(); ++k) {
+        EXPECT_EQ(mesh.indices[3 * k], 0u);
+        EXPECT_EQ(mesh.indices[3 * k + 1], k + 1) << "triangle " << k;
+        EXPECT_EQ(mesh.indices[3 * k + 2], k + 2) << "triangle " << k;
+    }
+    expectSmoothedNormals("with the wall back");
 }
 
 TEST(FieldOfViewTest, TheConeIsRebuiltOnlyWhenItsShapeOrPlaceChanges) {

@@ -70,6 +70,7 @@ void Animator::Awake() {
 
 void Animator::OnFieldsChanged() {
     SetSpeed(speed_);
+    joints_.clear();
     if (controller_.Get() != playing_ || initialState_ != startedState_ ||
         initialParameters_ != startedParameters_) {
         Restart();
@@ -155,7 +156,6 @@ void Animator::Unbind() {
         restPositions_.clear();
     }
     bones_.clear();
-    written_.clear();
     joints_.clear();
     bound_ = false;
 }
@@ -169,7 +169,6 @@ void Animator::Bind() {
         restRotations_.assign(joints.size(), Quat());
         restPositions_.assign(joints.size(), Vec3());
     }
-    written_.assign(joints.size(), Written{});
     std::string missing;
     for (size_t i = 0; i < joints.size(); ++i) {
         Transform* t = FindJoint(GetTransform(), joints[i]);
@@ -408,28 +407,26 @@ void Animator::ApplyPose() {
     FindJointsIfLost();
     size_t count = std::min(joints_.size(), applied_.size());
     for (size_t i = 0; i < count; ++i) {
-        if (joints_[i]) {
-            joints_[i]->Prefetch();
+        if (joints_[i].transform) {
+            joints_[i].transform->Prefetch();
         }
     }
     for (size_t i = 0; i < count; ++i) {
-        Transform* t = joints_[i];
+        const Joint& joint = joints_[i];
+        Transform* t = joint.transform;
         if (!t) {
             continue;
         }
-        Quat rotation = restRotations_[i] * applied_[i].rotation;
-        Vec3 position = restPositions_[i] + applied_[i].offset;
-        // A joint given the same placement again, and not moved by anyone since, is left as it
-        // is: most joints of a pose hold still, and a write would put the world placements below
-        // out of date.
-        Written& w = written_[i];
-        if (w.valid && w.rotation == rotation && t->LocalRotation() == w.localRotation &&
-            t->LocalPosition() == position) {
+        Quat rotation = joint.restRotation * applied_[i].rotation;
+        Vec3 position = joint.restPosition + applied_[i].offset;
+        // A joint that already holds its placement (the transform keeps rotations normalised) is
+        // left as it is: most joints of a pose hold still, and a write would put the world
+        // placements below out of date.
+        if (t->LocalRotation() == rotation.Normalized() && t->LocalPosition() == position) {
             continue;
         }
         t->SetLocalRotation(rotation);
         t->SetLocalPosition(position);
-        w = {rotation, t->LocalRotation(), true};
     }
 }
 
@@ -441,7 +438,7 @@ void Animator::FindJointsIfLost() {
     jointsLost_ = lost;
     joints_.resize(bones_.size());
     for (size_t i = 0; i < bones_.size(); ++i) {
-        joints_[i] = bones_[i].Get();
+        joints_[i] = {bones_[i].Get(), restRotations_[i], restPositions_[i]};
     }
 }
 

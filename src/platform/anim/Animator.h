@@ -114,17 +114,15 @@ private:
     std::vector<Ref<Transform>> bones_;
     std::vector<Quat> restRotations_;
     std::vector<Vec3> restPositions_;
-    // The rotation each joint was last given, and the one it then held (normalised). A position is
-    // held as given, so the joint's own tells whether it still stands.
-    struct Written {
-        Quat rotation;
-        Quat localRotation;
-        bool valid = false;
+    // The bones looked up, each beside its rest, kept while no object left the rig (its
+    // DescendantsLost then): a crowd's poses would otherwise look every joint up in the registry
+    // every frame, and read three scattered lists per joint.
+    struct Joint {
+        Transform* transform;
+        Quat restRotation;
+        Vec3 restPosition;
     };
-    std::vector<Written> written_;
-    // The bones looked up, kept while no object left the rig (its DescendantsLost then): a
-    // crowd's poses would otherwise look every joint up in the registry every frame.
-    std::vector<Transform*> joints_;  // emptied whenever the rig binds or unbinds
+    std::vector<Joint> joints_;  // emptied whenever the rig binds or unbinds, or the rest is set
     uint64_t jointsLost_ = 0;
     bool bound_ = false;
     int poseInterval_ = 1;

@@ -149,15 +149,6 @@ Quat Quat::Slerp(Quat a, Quat b, float t) {
         .Normalized();
 }
 
-Quat Quat::Nlerp(Quat a, Quat b, float t) {
-    t = Clamp01(t);
-    if (Dot(a, b) < 0) {
-        b = {-b.x, -b.y, -b.z, -b.w};
-    }
-    return Quat{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t}
-        .Normalized();
-}
-
 float Quat::Angle(Quat a, Quat b) {
     // The turn left over from a to b; atan2 of its parts stays exact for small angles, where
     // acos of the dot product reads anything below about 0.2 degrees as 0.

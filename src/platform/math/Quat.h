@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/math/MathUtil.h"
 #include "platform/math/Vec3.h"
 
 namespace kestrova {
@@ -27,8 +28,17 @@ struct Quat {
     static Quat Slerp(Quat a, Quat b, float t);
     // The normalised straight blend: the same short arc as Slerp, with the same ends and middle,
     // but not at an even pace between them (under a degree off over a quarter turn).
-    // Cheap, for blending poses that lie close together.
-    static Quat Nlerp(Quat a, Quat b, float t);
+    // Cheap, for blending poses that lie close together; inline, for a crowd's poses blend
+    // every joint through it.
+    static Quat Nlerp(Quat a, Quat b, float t) {
+        t = Clamp01(t);
+        if (Dot(a, b) < 0) {
+            b = {-b.x, -b.y, -b.z, -b.w};
+        }
+        return Quat{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t,
+                    a.w + (b.w - a.w) * t}
+            .Normalized();
+    }
     // Rotates from a towards b by at most maxDegrees.
     static Quat RotateTowards(Quat a, Quat b, float maxDegrees);
     // Angle in degrees between two rotations.

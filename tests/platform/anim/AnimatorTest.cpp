@@ -174,6 +174,7 @@ TEST_F(AnimatorTest, AHeldPoseStillWinsOverAJointMovedBySomeoneElse) {
     LiveSceneContext ctx(engine_);
     std::string error;
     ASSERT_TRUE(rest->codec->read(rest->field, Json::parse("[[0, 90, 0], [0, 90, 0]]"), ctx, error)) << error;
+    animator_->OnFieldsChanged();  // as every writer of fields does after writing them
     Run(kFrame);
     EXPECT_NE(arm_->LocalRotation(), held);
 }
