@@ -58,10 +58,7 @@ void Transform::ChildrenLeft() {
     }
 }
 
-void Transform::UpdateWorld() const {
-    if (!dirty_) {
-        return;
-    }
+void Transform::RecomputeWorld() const {
     if (parent_) {
         parent_->UpdateWorld();
         worldRotation_ = (parent_->worldRotation_ * localRotation_).Normalized();
@@ -92,21 +89,6 @@ void Transform::SetLocalRotation(Quat q) {
 void Transform::SetLocalScale(Vec3 s) {
     localScale_ = s;
     MarkDirty();
-}
-
-Vec3 Transform::Position() const {
-    UpdateWorld();
-    return worldPosition_;
-}
-
-Quat Transform::Rotation() const {
-    UpdateWorld();
-    return worldRotation_;
-}
-
-Vec3 Transform::LossyScale() const {
-    UpdateWorld();
-    return worldScale_;
 }
 
 void Transform::SetPosition(Vec3 p) {

@@ -29,11 +29,22 @@ public:
     void SetLocalEulerAngles(Vec3 degrees) { SetLocalRotation(Quat::Euler(degrees)); }
     void SetLocalScale(Vec3 s);
 
-    Vec3 Position() const;
-    Quat Rotation() const;
+    // Inline, as is the check that the cached world values stand: the game asks for them all
+    // the time, and mostly they do.
+    Vec3 Position() const {
+        UpdateWorld();
+        return worldPosition_;
+    }
+    Quat Rotation() const {
+        UpdateWorld();
+        return worldRotation_;
+    }
     Vec3 EulerAngles() const { return Rotation().EulerAngles(); }
     // Product of the scales up the hierarchy (exact for uniform scales).
-    Vec3 LossyScale() const;
+    Vec3 LossyScale() const {
+        UpdateWorld();
+        return worldScale_;
+    }
     void SetPosition(Vec3 p);
     void SetRotation(Quat q);
     void SetEulerAngles(Vec3 degrees) { SetRotation(Quat::Euler(degrees)); }
@@ -87,7 +98,12 @@ private:
     friend class Scene;
 
     void MarkDirty();
-    void UpdateWorld() const;
+    void UpdateWorld() const {
+        if (dirty_) {
+            RecomputeWorld();
+        }
+    }
+    void RecomputeWorld() const;
     // After children_ lost some: their places in it are told again, any may be clean, and the
     // loss counts in DescendantsLost here and above.
     void ChildrenLeft();

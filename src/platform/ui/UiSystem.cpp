@@ -71,7 +71,7 @@ bool TakeFirst(Component& c, T*& first) {
     return t != nullptr;
 }
 
-NodeParts PartsOf(const GameObject& object) {
+NodeParts PartsOf(const GameObject& object, ComponentKinds& kindsOfType) {
     NodeParts parts;
     for (const auto& owned : object.Components()) {
         Component& c = *owned;
@@ -83,11 +83,13 @@ NodeParts PartsOf(const GameObject& object) {
             TakeFirst(c, parts.layout)) {
             continue;
         }
-        if (auto* graphic = dynamic_cast<Graphic*>(&c)) {
-            parts.raycastGraphic = parts.raycastGraphic || (graphic->Enabled() && graphic->raycastTarget);
+        const ComponentKinds::Kinds& kinds = kindsOfType.Of(c);
+        if (kinds.graphic) {
+            auto& graphic = static_cast<Graphic&>(c);
+            parts.raycastGraphic = parts.raycastGraphic || (graphic.Enabled() && graphic.raycastTarget);
         }
-        parts.handler = parts.handler || LiveHandler(c);
-        parts.selectable = parts.selectable || dynamic_cast<Selectable*>(&c);
+        parts.handler = parts.handler || (kinds.handler && LiveHandler(c));
+        parts.selectable = parts.selectable || kinds.selectable;
     }
     return parts;
 }
@@ -211,7 +213,7 @@ void UiSystem::Walk(GameObject& object, const UiRect& parentLocal, const Inherit
     if (!object.ActiveInHierarchy() || object.IsBeingDestroyed()) {
         return;
     }
-    const NodeParts parts = PartsOf(object);
+    const NodeParts parts = PartsOf(object, kinds_);
     if (!isRoot && IfEnabled(parts.canvas)) {
         return;  // a nested canvas is a root of its own
     }

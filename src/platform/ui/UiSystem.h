@@ -7,6 +7,7 @@
 #include "platform/core/EngineModule.h"
 #include "platform/core/Ref.h"
 #include "platform/render/OverlayDrawList.h"
+#include "platform/ui/ComponentKinds.h"
 #include "platform/ui/PointerHandler.h"
 #include "platform/ui/UiRect.h"
 
@@ -120,6 +121,7 @@ private:
     Ref<Dropdown> openDropdown_;
     OverlayDrawList drawList_;
     FontSlot fonts_[2];
+    ComponentKinds kinds_;
     uint64_t pass_ = 0;
     bool dirty_ = true;
 };
