@@ -233,8 +233,9 @@ void FieldOfView::DrawCone(const ConeKey& key) {
     CastRays(work.fanAngles, work.fan);
     ListEdges(work.fan, work.rays);
     FindEdges(work.searches);
-    ConePoints(work.fan, work.points);
-    BuildMesh(work.points);
+    const Transform& eye = *posYeri.Get();
+    ConePoints(work.fan, eye, mesh_->positions);
+    BuildMesh(eye);
 }
 
 // Each ray of the fan is the one before it turned by one step: a few products instead of a sine
@@ -317,37 +318,37 @@ void FieldOfView::ListEdges(const std::vector<ViewCastInfo>& fan, const std::vec
     }
 }
 
-// The fan's end points in order, with the two points found around every listed edge.
-void FieldOfView::ConePoints(const std::vector<ViewCastInfo>& fan, std::vector<Vec3>& points) const {
+// The apex, then the fan's end points in order with the two points found around every listed
+// edge, each in the eye's space.
+void FieldOfView::ConePoints(const std::vector<ViewCastInfo>& fan, const Transform& eye,
+                             std::vector<Vec3>& positions) const {
     const Scratch& work = Work();
-    points.clear();
+    const Transform::ToLocalMap toEye = eye.ToLocal();
+    positions.clear();
+    positions.push_back(Vec3::Zero());
     size_t next = 0;
     for (size_t i = 0; i < fan.size(); ++i) {
         if (next < work.searches.size() && work.edgeBefore[next] == i) {
             const EdgeInfo& edge = work.searches[next++].edge;
             if (!IsZeroPoint(edge.pointA)) {
-                points.push_back(edge.pointA);
+                positions.push_back(toEye.Apply(edge.pointA));
             }
             if (!IsZeroPoint(edge.pointB)) {
-                points.push_back(edge.pointB);
+                positions.push_back(toEye.Apply(edge.pointB));
             }
         }
-        points.push_back(fan[i].point);
+        positions.push_back(toEye.Apply(fan[i].point));
     }
 }
 
 // Only the positions change from one drawing to the next as a rule: the triangles depend on the
 // point count alone and the normal on the eye's tilt, so those are written when they differ,
 // and a new point count only trims or extends them (every triangle and normal keeps its value).
-void FieldOfView::BuildMesh(const std::vector<Vec3>& points) {
-    const Transform& eye = *posYeri.Get();
-    std::vector<Vec3>& positions = mesh_->positions;
-    positions.clear();
-    positions.push_back(Vec3::Zero());
-    eye.InverseTransformPoints(points, positions);
+void FieldOfView::BuildMesh(const Transform& eye) {
+    const std::vector<Vec3>& positions = mesh_->positions;
     mesh_->uvs.clear();
     std::vector<uint32_t>& indices = mesh_->indices;
-    uint32_t triangles = points.empty() ? 0 : static_cast<uint32_t>(points.size() - 1);
+    uint32_t triangles = positions.size() < 2 ? 0 : static_cast<uint32_t>(positions.size() - 2);
     auto kept = static_cast<uint32_t>(indices.size() / 3);
     indices.resize(3 * static_cast<size_t>(triangles));
     for (uint32_t k = kept; k < triangles; ++k) {

@@ -62,7 +62,6 @@ public:
         std::vector<BatchRay> rays;
         std::vector<RaycastHit> hits;
         std::vector<ViewCastInfo> fan;
-        std::vector<Vec3> points;
         std::vector<EdgeSearch> searches;
         std::vector<size_t> edgeBefore;  // the fan ray each edge lies before
         std::vector<float> edgeAngles;
@@ -150,8 +149,9 @@ private:
     Vec3 EyeOrigin() const;
     // The work's edge searches between neighbouring rays of the fan (`rays`, as cast).
     void ListEdges(const std::vector<ViewCastInfo>& fan, const std::vector<BatchRay>& rays) const;
-    void ConePoints(const std::vector<ViewCastInfo>& fan, std::vector<Vec3>& points) const;
-    void BuildMesh(const std::vector<Vec3>& points);
+    void ConePoints(const std::vector<ViewCastInfo>& fan, const Transform& eye,
+                    std::vector<Vec3>& positions) const;
+    void BuildMesh(const Transform& eye);
     static Vec3 FanNormal(const Transform& eye);
     ConeKey CurrentKey();
     // The version of the list of obstacles within reach, and their places: it goes up whenever the

@@ -141,20 +141,14 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const {
     return SafeDivide(worldRotation_.Inverse() * (world - worldPosition_), worldScale_);
 }
 
-void Transform::InverseTransformPoints(const std::vector<Vec3>& world, std::vector<Vec3>& local) const {
+Transform::ToLocalMap Transform::ToLocal() const {
     UpdateWorld();
-    // The inverse rotation and scale as the columns of one matrix, made once for all the points.
+    // The inverse rotation and scale as the columns of one matrix.
     Quat toLocal = worldRotation_.Inverse();
     Vec3 inverseScale = SafeDivide(Vec3::One(), worldScale_);
-    Vec3 columnX = Vec3::Scale(toLocal * Vec3::Right(), inverseScale);
-    Vec3 columnY = Vec3::Scale(toLocal * Vec3::Up(), inverseScale);
-    Vec3 columnZ = Vec3::Scale(toLocal * Vec3::Forward(), inverseScale);
-    size_t first = local.size();
-    local.resize(first + world.size());
-    for (size_t i = 0; i < world.size(); ++i) {
-        Vec3 d = world[i] - worldPosition_;
-        local[first + i] = columnX * d.x + columnY * d.y + columnZ * d.z;
-    }
+    return {worldPosition_, Vec3::Scale(toLocal * Vec3::Right(), inverseScale),
+            Vec3::Scale(toLocal * Vec3::Up(), inverseScale),
+            Vec3::Scale(toLocal * Vec3::Forward(), inverseScale)};
 }
 
 bool Transform::IsChildOf(const Transform& ancestor) const {

@@ -66,8 +66,15 @@ public:
 
     Vec3 TransformPoint(Vec3 local) const;
     Vec3 InverseTransformPoint(Vec3 world) const;
-    // Appends the local place of every world point, the placement worked out once for them all.
-    void InverseTransformPoints(const std::vector<Vec3>& world, std::vector<Vec3>& local) const;
+    // InverseTransformPoint as one matrix, worked out once for mapping many points.
+    struct ToLocalMap {
+        Vec3 origin, columnX, columnY, columnZ;
+        Vec3 Apply(Vec3 world) const {
+            Vec3 d = world - origin;
+            return columnX * d.x + columnY * d.y + columnZ * d.z;
+        }
+    };
+    ToLocalMap ToLocal() const;
     Vec3 TransformDirection(Vec3 local) const { return Rotation() * local; }
     Vec3 InverseTransformDirection(Vec3 world) const { return Rotation().Inverse() * world; }
 
