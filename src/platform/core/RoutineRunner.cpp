@@ -23,6 +23,7 @@ RoutineId RoutineRunner::Start(Component& owner, Routine routine, double gameTim
 
 void RoutineRunner::Schedule(Entry& entry, double gameTime, uint64_t frame) {
     entry.startFrame = frame;
+    entry.waitsForFrame = entry.routine.Waiting() == Routine::Wait::kFrame;
     entry.resumeAt = entry.routine.Waiting() == Routine::Wait::kSeconds
                          ? gameTime + static_cast<double>(entry.routine.WaitSecondsValue())
                          : gameTime;
@@ -72,13 +73,13 @@ void RoutineRunner::Tick(double gameTime, uint64_t frame) {
     size_t count = entries_.size();
     for (size_t i = 0; i < count; ++i) {
         Entry& e = entries_[i];
-        if (e.stopped || !e.owner) {
-            e.stopped = true;
+        bool due = e.waitsForFrame ? frame > e.startFrame : gameTime >= e.resumeAt;
+        if (e.stopped || !due) {
             continue;
         }
-        bool due =
-            e.routine.Waiting() == Routine::Wait::kFrame ? frame > e.startFrame : gameTime >= e.resumeAt;
-        if (!due) {
+        // A routine whose owner went ends when it comes due.
+        if (!e.owner) {
+            e.stopped = true;
             continue;
         }
         // Resuming may start routines (growing entries_), so index again afterwards.

@@ -38,8 +38,11 @@ private:
         // dead whatever it matches.
         const GameObject* object;
         Routine routine;
+        // When it is due, kept beside the entry: the walk reads neither the routine's frame nor
+        // the owner's slot for a routine that is not due.
         double resumeAt = 0;
         uint64_t startFrame = 0;
+        bool waitsForFrame = false;
         bool stopped = false;
     };
     void Schedule(Entry& entry, double gameTime, uint64_t frame);
