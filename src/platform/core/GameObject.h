@@ -32,6 +32,7 @@ public:
 
     bool ActiveSelf() const { return activeSelf_; }
     bool ActiveInHierarchy() const { return activeInHierarchy_; }
+    void PrefetchActive() const { __builtin_prefetch(&activeInHierarchy_); }
     // Shows or hides the object and its children. OnEnable/OnDisable (and a first Awake) of the
     // affected components run at once.
     void SetActive(bool active);

@@ -309,8 +309,16 @@ template <class Fn>
 void Walk(const std::vector<Component*>& list, Fn fn) {
     // Components added during the walk are appended; they are visited from the next frame on.
     // Entries of components that left the scene mid-walk are blank until the end of the frame.
+    // A crowd's components lie apart in memory and each callback is long: asking for the next ones
+    // (the component two ahead, the object of the one ahead) lets their loads overlap this one.
     size_t count = list.size();
     for (size_t i = 0; i < count; ++i) {
+        if (i + 2 < count && list[i + 2]) {
+            __builtin_prefetch(list[i + 2]);
+        }
+        if (i + 1 < count && list[i + 1]) {
+            list[i + 1]->Owner().PrefetchActive();
+        }
         Component* c = list[i];
         if (c && c->HasStarted() && c->Enabled() && c->Owner().ActiveInHierarchy()) {
             fn(*c);
