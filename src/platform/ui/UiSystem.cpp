@@ -88,7 +88,7 @@ NodeParts PartsOf(const GameObject& object, ComponentKinds& kindsOfType) {
             auto& graphic = static_cast<Graphic&>(c);
             parts.raycastGraphic = parts.raycastGraphic || (graphic.Enabled() && graphic.raycastTarget);
         }
-        parts.handler = parts.handler || (kinds.handler && LiveHandler(c));
+        parts.handler = parts.handler || (kinds.handler && c.IsActiveAndEnabled());
         parts.selectable = parts.selectable || kinds.selectable;
     }
     return parts;
@@ -240,7 +240,7 @@ void UiSystem::Walk(GameObject& object, const UiRect& parentLocal, const Inherit
         bool hittable = here.blocks && (parts.raycastGraphic || parts.handler || scroll);
         nodes_.push_back({&object, rect, hittable, here.clip, here.clipRect});
         if (parts.selectable) {
-            object.ForEachComponent<Selectable>([](Selectable& s) { s.RefreshTint(); });
+            RefreshTints(object);
         }
     }
     if (scroll && rect) {
@@ -255,6 +255,14 @@ void UiSystem::Walk(GameObject& object, const UiRect& parentLocal, const Inherit
     }
     for (Transform* child : object.GetTransform().Children()) {
         Walk(child->Owner(), local, here, false);
+    }
+}
+
+void UiSystem::RefreshTints(const GameObject& object) {
+    for (const auto& owned : object.Components()) {
+        if (!owned->IsBeingDestroyed() && kinds_.Of(*owned).selectable) {
+            static_cast<Selectable&>(*owned).RefreshTint();
+        }
     }
 }
 

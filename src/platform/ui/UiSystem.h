@@ -100,6 +100,8 @@ private:
     };
 
     void Walk(GameObject& object, const UiRect& parentLocal, const Inherited& from, bool isRoot);
+    // Every selectable on the object shows the tint of its state.
+    void RefreshTints(const GameObject& object);
     void LayoutIfDirty();
     void FingerDown(int finger, Vec2 position);
     void FingerHeld(int finger, Vec2 position, Vec2 delta);
