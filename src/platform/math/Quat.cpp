@@ -101,6 +101,17 @@ Quat Quat::Euler(float xDegrees, float yDegrees, float zDegrees) {
 }
 
 Quat Quat::LookRotation(Vec3 forward, Vec3 up) {
+    // A level look under the world's up (an agent's heading, a soldier facing someone) is a turn
+    // about up alone: its half-angle form takes one root. Near a half turn the general way is kept.
+    if (forward.y == 0 && up == Vec3::Up()) {
+        float length = std::sqrt(forward.x * forward.x + forward.z * forward.z);
+        if (length >= kMathEpsilon && forward.z > -0.999f * length) {
+            // Not Normalized(): for a short look its length may lie below that one's cut-off.
+            float w = length + forward.z;
+            float norm = std::sqrt(forward.x * forward.x + w * w);
+            return {0, forward.x / norm, 0, w / norm};
+        }
+    }
     Vec3 f = forward.Normalized();
     if (f.LengthSquared() < kMathEpsilon) {
         return Identity();

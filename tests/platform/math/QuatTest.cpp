@@ -153,6 +153,9 @@ TEST(Quat, LookRotationPointsForwardAndKeepsUpOnTop) {
         {"right", Vec3::Right(), Vec3::Up(), {0, 90, 0}},
         {"left", {-3, 0, 0}, Vec3::Up(), {0, 270, 0}},
         {"behind", Vec3::Back(), Vec3::Up(), {0, 180, 0}},
+        {"almost behind", {0.001f, 0, -1}, Vec3::Up(), {0, 179.94270f, 0}},
+        {"past the half turn", {-0.05f, 0, -1}, Vec3::Up(), {0, 182.86241f, 0}},
+        {"level, short and turned far", {0.063e-5f, 0, -0.998e-5f}, Vec3::Up(), {0, 176.38792f, 0}},
         {"diagonal", {1, 0, 1}, Vec3::Up(), {0, 45, 0}},
         {"down 45", {0, -1, 1}, Vec3::Up(), {45, 0, 0}},
         // Roll -90 sends up to right.
