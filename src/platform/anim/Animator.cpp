@@ -472,7 +472,7 @@ void Animator::CallEvent(const AnimEvent& event) {
     LiveSceneContext ctx(GetEngine());
     for (const Ref<Component>& ref : targets) {
         Component* target = ref.Get();
-        if (!target || !target->IsActiveAndEnabled() || OperationArity(*target, event.function) < 0) {
+        if (!target || !target->IsActiveAndEnabled() || EventArity(*target, event.function) < 0) {
             continue;
         }
         found = true;
@@ -488,6 +488,18 @@ void Animator::CallEvent(const AnimEvent& event) {
                                                 "\": no component has operation \"" + event.function +
                                                 "\" for an animation event");
     }
+}
+
+int Animator::EventArity(Component& component, const std::string& function) {
+    const std::type_info* type = &typeid(component);
+    for (const KnownArity& known : arities_) {
+        if (known.type == type && known.function == function) {
+            return known.arity;
+        }
+    }
+    int arity = OperationArity(component, function);
+    arities_.push_back({type, function, arity});
+    return arity;
 }
 
 void Animator::WarnOnce(const std::string& key, const std::string& message) const {

@@ -2,6 +2,7 @@
 
 #include <set>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/anim/AnimatorController.h"
@@ -91,6 +92,9 @@ private:
     void FindJointsIfLost();
     void FireEvents(float from, float to);
     void CallEvent(const AnimEvent& event);
+    // OperationArity of `function` on `component`, remembered per type: an event asks every
+    // component of the object, and most have no such operation.
+    int EventArity(Component& component, const std::string& function);
     void WarnOnce(const std::string& key, const std::string& message) const;
 
     Ref<AnimatorController> controller_;
@@ -128,6 +132,12 @@ private:
     int poseInterval_ = 1;
     AnimModule* module_ = nullptr;  // the module advancing this animator, from OnEnable to OnDisable
     mutable std::set<std::string> warned_;
+    struct KnownArity {
+        const std::type_info* type;
+        std::string function;
+        int arity;
+    };
+    std::vector<KnownArity> arities_;
 };
 
 }  // namespace kestrova
