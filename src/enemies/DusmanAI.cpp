@@ -664,10 +664,17 @@ void DusmanAI::SetPose(bool yuru, bool kos, bool atesPose, bool comelPose) {
     if (!animator) {
         return;
     }
+    // The same pose again, on an animator whose parameters nobody set since, would change nothing.
+    std::array<bool, 4> pose{yuru, kos, atesPose, comelPose};
+    if (lastPose_.animator == animator->Handle() && lastPose_.writes == animator->ParameterWrites() &&
+        lastPose_.pose == pose) {
+        return;
+    }
     animator->SetBool(kYuruParam, yuru);
     animator->SetBool(kKosParam, kos);
     animator->SetBool(kAtesParam, atesPose);
     animator->SetBool(kComelParam, comelPose);
+    lastPose_ = {animator->Handle(), animator->ParameterWrites(), pose};
 }
 
 void DusmanAI::Kos() {

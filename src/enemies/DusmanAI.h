@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -195,6 +196,13 @@ private:
     void PlayRandom(const std::vector<Ref<AudioClip>>& clips);
     void Face(Vec3 point);
     void SetPose(bool yuru, bool kos, bool atesPose, bool comelPose);
+    // The pose last set, on which animator, and its parameter writes just after.
+    struct SetPoseRecord {
+        ObjectHandle animator;
+        uint64_t writes = 0;
+        std::array<bool, 4> pose{};
+    };
+    SetPoseRecord lastPose_;
     void SetDestination(Vec3 point);
     void SetSpeed(float speed);
     void StartWaypointWait();

@@ -331,6 +331,11 @@ TEST(DusmanAIPoseTest, PosesFollowMotionFiringAndReload) {
     EXPECT_EQ(pose("Atan"), "comel") << "crouches to reload after the burst";
     game.Step(50);
     EXPECT_EQ(pose("Atan"), "ates");
+
+    // A parameter set from outside is put back by the next frame's pose, though the pose is the same.
+    game.Call("Yuruyen.Animator.SetBool", {"kos", true});
+    game.Step(1);
+    EXPECT_EQ(pose("Yuruyen"), "yuru");
 }
 
 }  // namespace

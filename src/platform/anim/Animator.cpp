@@ -112,6 +112,7 @@ void Animator::Restart() {
     startedState_ = initialState_;
     startedParameters_ = initialParameters_;
     values_.clear();
+    ++parameterWrites_;
     state_ = -1;
     applied_.clear();
     if (!playing_) {
@@ -186,6 +187,7 @@ void Animator::Bind() {
 }
 
 Animator::Value* Animator::Find(const std::string& name, AnimParameter::Type type) {
+    ++parameterWrites_;
     return const_cast<Value*>(static_cast<const Animator*>(this)->Find(name, type));
 }
 
@@ -194,6 +196,7 @@ const Animator::Value* Animator::Find(const std::string& name, AnimParameter::Ty
 }
 
 Animator::Value* Animator::Find(const AnimParameterKey& key, AnimParameter::Type type) {
+    ++parameterWrites_;
     return const_cast<Value*>(Checked(playing_ ? playing_->FindParameter(key) : -1, key.Name(), type));
 }
 
@@ -351,6 +354,7 @@ void Animator::TakeTransition() {
             if (playing_->Parameters()[static_cast<size_t>(c.parameter)].type ==
                 AnimParameter::Type::kTrigger) {
                 values_[static_cast<size_t>(c.parameter)].b = false;
+                ++parameterWrites_;
             }
         }
         Enter(t.to, t.fade);

@@ -45,6 +45,9 @@ public:
     void SetTrigger(const std::string& name);
     void ResetTrigger(const std::string& name);
     bool HasParameter(const std::string& name) const;
+    // Grows whenever a parameter may have changed (a set, a trigger taken, a restart): a caller that
+    // sets the same values every frame may skip them while it stands where the caller left it.
+    uint64_t ParameterWrites() const { return parameterWrites_; }
 
     Ref<AnimatorController> Controller() const { return controller_; }
     void SetController(Ref<AnimatorController> controller);
@@ -108,6 +111,7 @@ private:
 
     const AnimatorController* playing_ = nullptr;  // the controller the state below belongs to
     std::vector<Value> values_;
+    uint64_t parameterWrites_ = 0;
     int state_ = -1;
     float normalized_ = 0;
     bool justEntered_ = false;
