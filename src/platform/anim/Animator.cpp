@@ -146,7 +146,7 @@ void Animator::SetInitialParameters() {
 }
 
 void Animator::Unbind() {
-    for (size_t i = 0; i < bones_.size(); ++i) {
+    for (size_t i = 0; i < bones_.size() && HasRest(i); ++i) {
         if (Transform* t = bones_[i].Get()) {
             t->SetLocalRotation(restRotations_[i]);
             t->SetLocalPosition(restPositions_[i]);
@@ -440,10 +440,21 @@ void Animator::FindJointsIfLost() {
         return;
     }
     jointsLost_ = lost;
-    joints_.resize(bones_.size());
-    for (size_t i = 0; i < bones_.size(); ++i) {
+    joints_.assign(bones_.size(), Joint{nullptr, Quat(), Vec3()});
+    for (size_t i = 0; i < bones_.size() && HasRest(i); ++i) {
         joints_[i] = {bones_[i].Get(), restRotations_[i], restPositions_[i]};
     }
+    if (!HasRest(bones_.size() - 1) && !bones_.empty()) {
+        WarnOnce("rest", "Animator on \"" + Owner().Name() + "\": " + std::to_string(restRotations_.size()) +
+                             " rest rotations and " + std::to_string(restPositions_.size()) +
+                             " rest positions for " + std::to_string(bones_.size()) +
+                             " joints; the joints without both are left unposed");
+    }
+}
+
+// A field write may give the rest lists another length than the rig's.
+bool Animator::HasRest(size_t joint) const {
+    return joint < restRotations_.size() && joint < restPositions_.size();
 }
 
 void Animator::FireEvents(float from, float to) {

@@ -93,6 +93,7 @@ private:
     void Enter(int state, float fade);
     void ApplyPose();
     void FindJointsIfLost();
+    bool HasRest(size_t joint) const;
     void FireEvents(float from, float to);
     void CallEvent(const AnimEvent& event);
     // OperationArity of `function` on `component`, remembered per type: an event asks every

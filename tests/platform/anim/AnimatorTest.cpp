@@ -177,6 +177,17 @@ TEST_F(AnimatorTest, AHeldPoseStillWinsOverAJointMovedBySomeoneElse) {
     animator_->OnFieldsChanged();  // as every writer of fields does after writing them
     Run(kFrame);
     EXPECT_NE(arm_->LocalRotation(), held);
+
+    // A rest shorter than the rig (a bad field write) leaves the joints past it unposed, and says so.
+    engine_.GetLog().TakeLines();
+    ASSERT_TRUE(rest->codec->read(rest->field, Json::parse("[[0, 90, 0]]"), ctx, error)) << error;
+    animator_->OnFieldsChanged();
+    hips_->SetLocalPosition({5, 5, 5});
+    Run(kFrame);
+    EXPECT_EQ(hips_->LocalPosition(), (Vec3{5, 5, 5})) << "the hips come after the one rest given";
+    EXPECT_EQ(engine_.GetLog().TakeLines().size(), 1u);
+    animator_->SetController(Ref<AnimatorController>());
+    EXPECT_EQ(hips_->LocalPosition(), (Vec3{5, 5, 5})) << "unbinding leaves them as they are";
 }
 
 // The animator keeps its joints between poses; a joint that leaves the rig must not be written
