@@ -196,13 +196,6 @@ private:
     void PlayRandom(const std::vector<Ref<AudioClip>>& clips);
     void Face(Vec3 point);
     void SetPose(bool yuru, bool kos, bool atesPose, bool comelPose);
-    // The pose last set, on which animator, and its parameter writes just after.
-    struct SetPoseRecord {
-        ObjectHandle animator;
-        uint64_t writes = 0;
-        std::array<bool, 4> pose{};
-    };
-    SetPoseRecord lastPose_;
     void SetDestination(Vec3 point);
     void SetSpeed(float speed);
     void StartWaypointWait();
@@ -218,6 +211,13 @@ private:
     std::vector<Collider*> nearCorpses_;
     std::optional<Vec3> askedDestination_;  // the last goal asked of the agent
     Vec3 agentDestination_;                 // ... and where the agent put it on the mesh
+    // The pose last set, on which animator, and its parameter writes just after.
+    struct SetPoseRecord {
+        ObjectHandle animator;
+        uint64_t writes = 0;
+        std::array<bool, 4> pose{};
+    };
+    SetPoseRecord lastPose_;
     bool weaponTableApplied_ = false;
     bool waypointsUsable_ = true;
 };

@@ -444,7 +444,7 @@ void Animator::FindJointsIfLost() {
     for (size_t i = 0; i < bones_.size() && HasRest(i); ++i) {
         joints_[i] = {bones_[i].Get(), restRotations_[i], restPositions_[i]};
     }
-    if (!HasRest(bones_.size() - 1) && !bones_.empty()) {
+    if (!bones_.empty() && !HasRest(bones_.size() - 1)) {
         WarnOnce("rest", "Animator on \"" + Owner().Name() + "\": " + std::to_string(restRotations_.size()) +
                              " rest rotations and " + std::to_string(restPositions_.size()) +
                              " rest positions for " + std::to_string(bones_.size()) +

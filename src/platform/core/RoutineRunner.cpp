@@ -22,9 +22,10 @@ RoutineId RoutineRunner::Start(Component& owner, Routine routine, double gameTim
 }
 
 void RoutineRunner::Schedule(Entry& entry, double gameTime, uint64_t frame) {
+    Routine::Wait wait = entry.routine.Waiting();
     entry.startFrame = frame;
-    entry.waitsForFrame = entry.routine.Waiting() == Routine::Wait::kFrame;
-    entry.resumeAt = entry.routine.Waiting() == Routine::Wait::kSeconds
+    entry.waitsForFrame = wait == Routine::Wait::kFrame;
+    entry.resumeAt = wait == Routine::Wait::kSeconds
                          ? gameTime + static_cast<double>(entry.routine.WaitSecondsValue())
                          : gameTime;
 }

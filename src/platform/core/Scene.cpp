@@ -169,9 +169,7 @@ void Scene::OnTagChanged(GameObject& object, const std::string& oldTag) {
 }
 
 void Scene::ForgetFoundName(const GameObject& object) {
-    if (auto it = foundByName_.find(object.Name()); it != foundByName_.end()) {
-        foundByName_.erase(it);
-    }
+    foundByName_.erase(object.Name());
 }
 
 void Scene::IndexTag(GameObject& object) {
