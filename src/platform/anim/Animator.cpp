@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/anim/AnimModule.h"
 #include "platform/core/CallByName.h"
@@ -321,9 +322,12 @@ bool Animator::Consumes(const AnimTransition& t) const {
     return false;
 }
 
+AnimState::Interrupt Animator::InterruptOf(int state) const {
+    return playing_->States()[static_cast<size_t>(state)].interrupt;
+}
+
 bool Animator::MayLeaveByAny(const AnimTransition& t) const {
-    const AnimState& s = playing_->States()[static_cast<size_t>(state_)];
-    switch (s.interrupt) {
+    switch (InterruptOf(state_)) {
         case AnimState::Interrupt::kAlways:
             return true;
         case AnimState::Interrupt::kAfterEnd:
@@ -334,13 +338,30 @@ bool Animator::MayLeaveByAny(const AnimTransition& t) const {
     return true;
 }
 
+bool Animator::TransitionsSettled() const {
+    return settled_.writes == parameterWrites_ && settled_.state == state_ && normalized_ < settled_.until;
+}
+
+// A crowd's machines mostly stand in a state while nothing they read changes, so a look that
+// finds nothing remembers until when that holds.
 void Animator::TakeTransition() {
+    if (TransitionsSettled()) {
+        return;
+    }
+    float until = std::numeric_limits<float>::infinity();
     for (const AnimTransition& t : playing_->Transitions()) {
         bool any = t.from < 0;
-        if ((!any && t.from != state_) || (any && !MayLeaveByAny(t))) {
+        if (!any && t.from != state_) {
+            continue;
+        }
+        if (any && !MayLeaveByAny(t)) {
+            if (normalized_ < 1 && InterruptOf(state_) == AnimState::Interrupt::kAfterEnd) {
+                until = std::min(until, 1.0f);
+            }
             continue;
         }
         if (t.exitTime >= 0 && normalized_ < t.exitTime) {
+            until = std::min(until, t.exitTime);
             continue;
         }
         if (!std::all_of(t.conditions.begin(), t.conditions.end(),
@@ -348,7 +369,7 @@ void Animator::TakeTransition() {
             continue;
         }
         if (any && t.to == state_ && !Consumes(t)) {
-            return;
+            break;
         }
         for (const AnimCondition& c : t.conditions) {
             if (playing_->Parameters()[static_cast<size_t>(c.parameter)].type ==
@@ -360,9 +381,11 @@ void Animator::TakeTransition() {
         Enter(t.to, t.fade);
         return;
     }
+    settled_ = {parameterWrites_, state_, until};
 }
 
 void Animator::Enter(int state, float fade) {
+    settled_ = {};
     state_ = state;
     normalized_ = 0;
     justEntered_ = true;

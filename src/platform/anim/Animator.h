@@ -1,5 +1,6 @@
 #pragma once
 
+#include <limits>
 #include <set>
 #include <string>
 #include <typeinfo>
@@ -89,7 +90,11 @@ private:
     bool Holds(const AnimCondition& c) const;
     bool Consumes(const AnimTransition& t) const;
     bool MayLeaveByAny(const AnimTransition& t) const;
+    AnimState::Interrupt InterruptOf(int state) const;
     void TakeTransition();
+    // Where no transition held at the last look, whether none can hold yet: nothing a condition
+    // reads was set since, the state is the same and its time is short of the next gate.
+    bool TransitionsSettled() const;
     void Enter(int state, float fade);
     void ApplyPose();
     void FindJointsIfLost();
@@ -113,6 +118,14 @@ private:
     const AnimatorController* playing_ = nullptr;  // the controller the state below belongs to
     std::vector<Value> values_;
     uint64_t parameterWrites_ = 0;
+    // The last look that found no transition: the writes and state it saw, and the time (an exit
+    // time, or a state's end for "any" transitions) from which one may hold without either changing.
+    struct SettledLook {
+        uint64_t writes = 0;
+        int state = -1;
+        float until = -std::numeric_limits<float>::infinity();
+    };
+    SettledLook settled_;
     int state_ = -1;
     float normalized_ = 0;
     bool justEntered_ = false;

@@ -108,6 +108,33 @@ TEST_F(AnimatorTest, TriggerIsConsumedByOneTransition) {
     EXPECT_EQ(animator_->CurrentState(), "idle");
 }
 
+// A machine that stands still between looks must still leave a state at its exit time, with
+// nothing set, and a condition that came true early must wait for it.
+TEST_F(AnimatorTest, ExitTimesAreReachedWhileNothingIsSet) {
+    animator_->SetController(&Controller(R"({
+        "parameters": {"back": "bool"},
+        "poses": {"rest": {"arm": [0, 0, 0]}, "raised": {"arm": [-90, 0, 0]}},
+        "states": {"wind": {"pose": "rest"}, "swing": {"pose": "raised"}},
+        "defaultState": "wind",
+        "transitions": [
+            {"from": "wind", "to": "swing", "exitTime": 0.5, "fade": 0},
+            {"from": "swing", "to": "wind", "when": ["back"], "exitTime": 2, "fade": 0}
+        ]
+    })"));
+    Run(0.4f);
+    EXPECT_EQ(animator_->CurrentState(), "wind");
+    Run(0.2f);
+    EXPECT_EQ(animator_->CurrentState(), "swing");
+    EXPECT_NEAR(ArmAngle(), 90, 0.1f);
+    animator_->SetBool("back", true);
+    Run(1.5f);
+    EXPECT_EQ(animator_->CurrentState(), "swing") << "the condition holds, the exit time is not reached";
+    Run(0.5f);
+    EXPECT_EQ(animator_->CurrentState(), "wind");
+    Run(0.6f);
+    EXPECT_EQ(animator_->CurrentState(), "swing");
+}
+
 TEST_F(AnimatorTest, EventsCallBoundOperationsAtTheirTimes) {
     StepRecorder& recorder = root_->AddComponent<StepRecorder>();
     animator_->SetInteger("gear", 2);
