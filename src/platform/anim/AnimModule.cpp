@@ -39,6 +39,19 @@ void AnimModule::Remove(const Animator& animator) {
         nullptr);
 }
 
+std::shared_ptr<const RigRest> AnimModule::ShareRest(RigRest rest) {
+    std::erase_if(rests_, [](const std::weak_ptr<const RigRest>& known) { return known.expired(); });
+    for (const std::weak_ptr<const RigRest>& known : rests_) {
+        std::shared_ptr<const RigRest> shared = known.lock();
+        if (shared && *shared == rest) {
+            return shared;
+        }
+    }
+    auto shared = std::make_shared<const RigRest>(std::move(rest));
+    rests_.push_back(shared);
+    return shared;
+}
+
 void AnimModule::AfterUpdate() {
     const float dt = engine_.GetTime().DeltaTime();
     const size_t count = animators_.size();

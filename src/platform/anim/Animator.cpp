@@ -115,7 +115,7 @@ void Animator::Restart() {
     values_.clear();
     ++parameterWrites_;
     state_ = -1;
-    applied_.clear();
+    posed_ = false;
     if (!playing_) {
         return;
     }
@@ -159,6 +159,7 @@ void Animator::Unbind() {
     }
     bones_.clear();
     joints_.clear();
+    rest_.reset();
     bound_ = false;
 }
 
@@ -386,10 +387,10 @@ void Animator::TakeTransition() {
 
 void Animator::Enter(int state, float fade) {
     settled_ = {};
+    from_ = posed_ ? PoseNow() : Pose();
     state_ = state;
     normalized_ = 0;
     justEntered_ = true;
-    from_ = applied_;
     fade_ = from_.empty() ? 0.0f : fade;
     fadeElapsed_ = 0;
 }
@@ -415,37 +416,55 @@ void Animator::Advance(float dt) {
         fadeElapsed_ += dt;
     }
     if (GetEngine().GetTime().IsTurnOf(Owner().Id(), poseInterval_)) {
-        if (fading) {
-            playing_->Sample(state_, normalized_, sampled_);
-            float w = Clamp01(fadeElapsed_ / fade_);
-            BlendPoses(from_, sampled_, w * w * (3.0f - 2.0f * w), applied_);
-        } else {
-            playing_->Sample(state_, normalized_, applied_);
-        }
-        ApplyPose();
+        ApplyPose(playing_->Locate(state_, normalized_), fading);
     }
     FireEvents(from, normalized_);
 }
 
-void Animator::ApplyPose() {
+float Animator::FadeWeight() const {
+    float w = Clamp01(fadeElapsed_ / fade_);
+    return w * w * (3.0f - 2.0f * w);
+}
+
+Pose Animator::PoseNow() const {
+    Pose now;
+    playing_->Sample(state_, normalized_, now);
+    if (fadeElapsed_ < fade_ && from_.size() == now.size()) {
+        BlendPoses(from_, now, FadeWeight(), now);
+    }
+    return now;
+}
+
+// Each joint's pose is worked out as it is written, from the controller's key poses (shared by
+// every figure playing it) and the shared rest: no pose is kept per figure between the two.
+void Animator::ApplyPose(const PoseSpan& span, bool fading) {
     if (!bound_) {
         Bind();
     }
     FindJointsIfLost();
-    size_t count = std::min(joints_.size(), applied_.size());
+    posed_ = true;
+    size_t count = std::min({joints_.size(), rest_->size(), span.from->size()});
+    if (fading) {
+        count = std::min(count, from_.size());
+    }
+    float weight = fading ? FadeWeight() : 1;
     for (size_t i = 0; i < count; ++i) {
-        if (joints_[i].transform) {
-            joints_[i].transform->Prefetch();
+        if (joints_[i]) {
+            joints_[i]->Prefetch();
         }
     }
     for (size_t i = 0; i < count; ++i) {
-        const Joint& joint = joints_[i];
-        Transform* t = joint.transform;
+        Transform* t = joints_[i];
         if (!t) {
             continue;
         }
-        Quat rotation = joint.restRotation * applied_[i].rotation;
-        Vec3 position = joint.restPosition + applied_[i].offset;
+        JointPose pose = span.At(i);
+        if (fading) {
+            pose = BlendJoint(from_[i], pose, weight);
+        }
+        const JointRest& rest = (*rest_)[i];
+        Quat rotation = rest.rotation * pose.rotation;
+        Vec3 position = rest.position + pose.offset;
         // A joint that already holds its placement (the transform keeps rotations normalised) is
         // left as it is: most joints of a pose hold still, and a write would put the world
         // placements below out of date.
@@ -459,14 +478,17 @@ void Animator::ApplyPose() {
 
 void Animator::FindJointsIfLost() {
     uint64_t lost = GetTransform().DescendantsLost();
-    if (lost == jointsLost_ && joints_.size() == bones_.size()) {
+    if (lost == jointsLost_ && joints_.size() == bones_.size() && rest_) {
         return;
     }
     jointsLost_ = lost;
-    joints_.assign(bones_.size(), Joint{nullptr, Quat(), Vec3()});
+    joints_.assign(bones_.size(), nullptr);
+    RigRest rest(bones_.size());
     for (size_t i = 0; i < bones_.size() && HasRest(i); ++i) {
-        joints_[i] = {bones_[i].Get(), restRotations_[i], restPositions_[i]};
+        joints_[i] = bones_[i].Get();
+        rest[i] = {restRotations_[i], restPositions_[i]};
     }
+    rest_ = module_ ? module_->ShareRest(std::move(rest)) : std::make_shared<const RigRest>(std::move(rest));
     if (!bones_.empty() && !HasRest(bones_.size() - 1)) {
         WarnOnce("rest", "Animator on \"" + Owner().Name() + "\": " + std::to_string(restRotations_.size()) +
                              " rest rotations and " + std::to_string(restPositions_.size()) +

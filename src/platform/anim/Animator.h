@@ -1,19 +1,19 @@
 #pragma once
 
 #include <limits>
+#include <memory>
 #include <set>
 #include <string>
 #include <typeinfo>
 #include <vector>
 
+#include "platform/anim/AnimModule.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
 
 namespace kestrova {
-
-class AnimModule;
 
 // Plays an AnimatorController on the rig below its object: named bool, float, int and trigger
 // parameters drive the state machine, and each frame the current pose is written into the
@@ -96,7 +96,11 @@ private:
     // reads was set since, the state is the same and its time is short of the next gate.
     bool TransitionsSettled() const;
     void Enter(int state, float fade);
-    void ApplyPose();
+    // Writes the pose at `span` (cross-faded from from_ while fading) joint by joint.
+    void ApplyPose(const PoseSpan& span, bool fading);
+    // The pose shown now, were it posed this frame: where a fade starts from.
+    Pose PoseNow() const;
+    float FadeWeight() const;
     void FindJointsIfLost();
     bool HasRest(size_t joint) const;
     void FireEvents(float from, float to);
@@ -130,21 +134,18 @@ private:
     float normalized_ = 0;
     bool justEntered_ = false;
     float fade_ = 0, fadeElapsed_ = 0;
-    Pose from_, sampled_, applied_;
+    Pose from_;
+    bool posed_ = false;  // since the machine (re)started
     // Joints in controller order (none where the rig lacks one) and their rest placements. The
     // rest is reflected so that a copy of a posed rig still knows the unposed one.
     std::vector<Ref<Transform>> bones_;
     std::vector<Quat> restRotations_;
     std::vector<Vec3> restPositions_;
-    // The bones looked up, each beside its rest, kept while no object left the rig (its
-    // DescendantsLost then): a crowd's poses would otherwise look every joint up in the registry
-    // every frame, and read three scattered lists per joint.
-    struct Joint {
-        Transform* transform;
-        Quat restRotation;
-        Vec3 restPosition;
-    };
-    std::vector<Joint> joints_;  // emptied whenever the rig binds or unbinds, or the rest is set
+    // The bones looked up (null where the rig lacks one or has no rest for it) and their rest,
+    // kept while no object left the rig (its DescendantsLost then): a crowd's poses would
+    // otherwise look every joint up in the registry every frame, and read scattered lists.
+    std::vector<Transform*> joints_;  // emptied whenever the rig binds or unbinds, or the rest is set
+    std::shared_ptr<const RigRest> rest_;
     uint64_t jointsLost_ = 0;
     bool bound_ = false;
     int poseInterval_ = 1;

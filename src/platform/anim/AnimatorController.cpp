@@ -61,14 +61,17 @@ int AnimatorController::FindPose(std::string_view name) const {
     return it == poseNames_.end() ? -1 : it->second;
 }
 
-void AnimatorController::Sample(int state, float normalizedTime, Pose& out) const {
+PoseSpan AnimatorController::Locate(int state, float normalizedTime) const {
     assert(state >= 0 && static_cast<size_t>(state) < states_.size());
     const AnimState& s = states_[static_cast<size_t>(state)];
     const auto& keys = s.keys;
     float u = s.loop ? normalizedTime - std::floor(normalizedTime) : std::clamp(normalizedTime, 0.0f, 1.0f);
+    auto held = [&](const AnimState::Key& key) {
+        const Pose* pose = &poses_[static_cast<size_t>(key.pose)];
+        return PoseSpan{pose, pose, 0};
+    };
     if (keys.size() == 1 || (!s.loop && u <= keys.front().time)) {
-        out = poses_[static_cast<size_t>(keys.front().pose)];
-        return;
+        return held(keys.front());
     }
     // The segment holding u; a looping state's last segment runs from the last key round to the first.
     size_t next = 0;
@@ -76,8 +79,7 @@ void AnimatorController::Sample(int state, float normalizedTime, Pose& out) cons
         ++next;
     }
     if (!s.loop && next == keys.size()) {
-        out = poses_[static_cast<size_t>(keys.back().pose)];
-        return;
+        return held(keys.back());
     }
     const AnimState::Key& b = keys[next % keys.size()];
     const AnimState::Key& a = keys[(next + keys.size() - 1) % keys.size()];
@@ -88,21 +90,19 @@ void AnimatorController::Sample(int state, float normalizedTime, Pose& out) cons
         start -= 1.0f;
     }
     float t = end > start ? (u - start) / (end - start) : 0.0f;
-    BlendPoses(poses_[static_cast<size_t>(a.pose)], poses_[static_cast<size_t>(b.pose)], Ease(Clamp01(t)),
-               out);
+    return {&poses_[static_cast<size_t>(a.pose)], &poses_[static_cast<size_t>(b.pose)], Ease(Clamp01(t))};
+}
+
+void AnimatorController::Sample(int state, float normalizedTime, Pose& out) const {
+    PoseSpan span = Locate(state, normalizedTime);
+    BlendPoses(*span.from, *span.to, span.t, out);
 }
 
 void BlendPoses(const Pose& a, const Pose& b, float t, Pose& out) {
     assert(a.size() == b.size());
     out.resize(a.size());
-    // Most joints hold still between two keys (a pose names only the joints it moves), so they
-    // are copied rather than blended; the others lie close enough for the cheap blend.
     for (size_t i = 0; i < a.size(); ++i) {
-        const JointPose& from = a[i];
-        const JointPose& to = b[i];
-        out[i].rotation =
-            from.rotation == to.rotation ? from.rotation : Quat::Nlerp(from.rotation, to.rotation, t);
-        out[i].offset = from.offset == to.offset ? from.offset : Vec3::Lerp(from.offset, to.offset, t);
+        out[i] = BlendJoint(a[i], b[i], t);
     }
 }
 

@@ -24,6 +24,23 @@ struct JointPose {
 // One JointPose per joint of the controller, in the controller's joint order.
 using Pose = std::vector<JointPose>;
 
+// Blends one joint; t = 0 gives `a`. Most joints hold still between two keys (a pose names only
+// the joints it moves), so they are copied rather than blended; the others lie close enough for
+// the cheap blend.
+inline JointPose BlendJoint(const JointPose& a, const JointPose& b, float t) {
+    return {a.rotation == b.rotation ? a.rotation : Quat::Nlerp(a.rotation, b.rotation, t),
+            a.offset == b.offset ? a.offset : Vec3::Lerp(a.offset, b.offset, t)};
+}
+
+// Where a state's time falls among its keys: the pose there is `from` blended towards `to` by
+// `t` (already eased), joint by joint, so a caller can pose joints without a pose in between.
+struct PoseSpan {
+    const Pose* from;
+    const Pose* to;
+    float t;
+    JointPose At(size_t joint) const { return BlendJoint((*from)[joint], (*to)[joint], t); }
+};
+
 // FNV-1a of a parameter name: a lookup compares it before the name.
 uint32_t AnimParameterHash(std::string_view name);
 
@@ -117,6 +134,7 @@ public:
 
     // The pose of `state` at `normalizedTime` (cycles count up from 0; a looping state wraps,
     // another holds its last key), eased between neighbouring keys.
+    PoseSpan Locate(int state, float normalizedTime) const;
     void Sample(int state, float normalizedTime, Pose& out) const;
 
 private:
