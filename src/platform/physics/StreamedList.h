@@ -49,20 +49,35 @@ public:
     const T& operator[](size_t index) const { return store_[index]; }
 
 private:
+    // Words up to a 16-byte boundary, then 16 bytes a store, then the words left: a fan's rays
+    // cost a few stores each, where a word a store cost one per field.
     static void Stream(T* to, std::span<const T> items) {
 #if defined(__SSE2__)
         const auto* from = reinterpret_cast<const unsigned char*>(items.data());
-        auto* words = reinterpret_cast<int*>(to);
-        size_t count = items.size_bytes() / sizeof(int);
-        for (size_t i = 0; i < count; ++i) {
-            int word;
-            std::memcpy(&word, from + i * sizeof(int), sizeof(int));
-            _mm_stream_si32(words + i, word);
+        auto* bytes = reinterpret_cast<unsigned char*>(to);
+        size_t size = items.size_bytes();
+        size_t done = 0;
+        for (; done < size && reinterpret_cast<uintptr_t>(bytes + done) % 16 != 0; done += sizeof(int)) {
+            StreamWord(bytes + done, from + done);
+        }
+        for (; done + 16 <= size; done += 16) {
+            __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + done));
+            _mm_stream_si128(reinterpret_cast<__m128i*>(bytes + done), block);
+        }
+        for (; done < size; done += sizeof(int)) {
+            StreamWord(bytes + done, from + done);
         }
 #else
         std::copy(items.begin(), items.end(), to);
 #endif
     }
+#if defined(__SSE2__)
+    static void StreamWord(unsigned char* to, const unsigned char* from) {
+        int word;
+        std::memcpy(&word, from, sizeof(int));
+        _mm_stream_si32(reinterpret_cast<int*>(to), word);
+    }
+#endif
 
     std::vector<T> store_;
     size_t used_ = 0;
