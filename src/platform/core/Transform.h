@@ -80,7 +80,10 @@ public:
 
     // Asks the memory for this placement ahead of use: a rig's joints lie apart in memory, and a
     // caller walking many of them lets their loads overlap this way.
-    void Prefetch() const { __builtin_prefetch(&localRotation_); }
+    void Prefetch() const {
+        __builtin_prefetch(&localRotation_);
+        __builtin_prefetch(&dirty_);
+    }
 
     Transform* Parent() const { return parent_; }
     // Re-parents; with worldPositionStays the world placement is kept, else the local one.
@@ -112,26 +115,24 @@ private:
     // loss counts in DescendantsLost here and above.
     void ChildrenLeft();
 
-    // Laid out by use, a cache line each: the links below the component's own fields; what a
-    // pose or a mover writes (and the flag its write checks) together; the world values a read
-    // wants with the way up to them. A crowd's rigs are posed joint by joint every frame, from
+    // Laid out by use: what a pose or a mover writes, and the flag its write checks, first and
+    // together, so that posing a joint mostly touches one cache line; the world values a read wants
+    // with the way up to them after. A crowd's rigs are posed joint by joint every frame, from
     // memory the frame before has mostly pushed out of the caches.
-    std::vector<Transform*> children_;
-
-    alignas(64) Quat localRotation_;
+    Quat localRotation_;
     Vec3 localPosition_;
-    Vec3 localScale_ = Vec3::One();
+    mutable bool dirty_ = true;
     // Bit i is set for every child i (of the first 64) whose world values are up to date, and
     // maybe for some that are not: marking out of date visits those children alone, where most of
     // a rig's children (meshes, attachments nobody asked about) stay out of date between frames.
     mutable uint64_t cleanChildren_ = 0;
-    mutable bool dirty_ = true;
-
-    alignas(64) mutable Quat worldRotation_;
+    Vec3 localScale_ = Vec3::One();
+    uint32_t indexInParent_ = 0;
+    std::vector<Transform*> children_;
+    Transform* parent_ = nullptr;
+    mutable Quat worldRotation_;
     mutable Vec3 worldPosition_;
     mutable Vec3 worldScale_ = Vec3::One();
-    Transform* parent_ = nullptr;
-    uint32_t indexInParent_ = 0;
     uint64_t descendantsLost_ = 0;
 };
 
