@@ -229,9 +229,8 @@ void FieldOfView::DrawCone(const ConeKey& key) {
     float stepAngle = viewAngle / static_cast<float>(steps);
     float firstAngle = EyeYaw() - viewAngle / 2;
     FanRays(firstAngle, stepAngle, steps);
+    CastDrawnFan(firstAngle, stepAngle);
     Scratch& work = Work();
-    CastRays(work.fanAngles, work.fan);
-    ListEdges(work.fan, work.rays);
     FindEdges(work.searches);
     const Transform& eye = *posYeri.Get();
     ConePoints(work.fan, eye, mesh_->positions);
@@ -248,10 +247,8 @@ void FieldOfView::FanRays(float firstAngle, float stepAngle, long steps) const {
     float stepSine = std::sin(stepAngle * kDegToRad);
     float stepCosine = std::cos(stepAngle * kDegToRad);
     size_t count = static_cast<size_t>(steps) + 1;
-    work.fanAngles.resize(count);
     work.rays.resize(count);
     for (size_t i = 0; i < count; ++i) {
-        work.fanAngles[i] = firstAngle + stepAngle * static_cast<float>(i);
         work.rays[i] = {origin, {sine, 0, cosine}, viewRadius};
         float turnedSine = sine * stepCosine + cosine * stepSine;
         cosine = cosine * stepCosine - sine * stepSine;
@@ -270,22 +267,55 @@ void FieldOfView::CastFan(const std::vector<float>& angles, std::vector<ViewCast
 }
 
 void FieldOfView::CastRays(const std::vector<float>& angles, std::vector<ViewCastInfo>& fan) const {
-    Scratch& work = Work();
-    const std::vector<BatchRay>& rays = work.rays;
-    std::vector<RaycastHit>& hits = work.hits;
-    hits.clear();
-    if (const PhysicsWorld* physics = GetEngine().GetModule<PhysicsWorld>()) {
-        physics->RaycastBatch(rays, hits, obstacleMask, TriggerQuery::kIgnore);
-    }
-    hits.resize(rays.size());
+    const std::vector<BatchRay>& rays = Work().rays;
+    const std::vector<RaycastHit>& hits = CastWorkRays();
     fan.resize(rays.size());
     for (size_t i = 0; i < rays.size(); ++i) {
-        const RaycastHit& hit = hits[i];
-        const BatchRay& ray = rays[i];
-        bool blocked = hit.collider != nullptr;
-        fan[i] = {blocked, blocked ? hit.point : ray.origin + ray.direction * viewRadius,
-                  blocked ? hit.distance : viewRadius, angles[i]};
+        fan[i] = Cast(rays[i], hits[i], angles[i]);
     }
+}
+
+// An edge lies between neighbouring rays where one hits and the other does not, or where both
+// hit at distances further apart than edgeDstThreshold.
+void FieldOfView::CastDrawnFan(float firstAngle, float stepAngle) const {
+    Scratch& work = Work();
+    const std::vector<BatchRay>& rays = work.rays;
+    const std::vector<RaycastHit>& hits = CastWorkRays();
+    std::vector<ViewCastInfo>& fan = work.fan;
+    fan.resize(rays.size());
+    work.searches.clear();
+    work.edgeBefore.clear();
+    for (size_t i = 0; i < rays.size(); ++i) {
+        fan[i] = Cast(rays[i], hits[i], firstAngle + stepAngle * static_cast<float>(i));
+        if (i == 0) {
+            continue;
+        }
+        const ViewCastInfo& previous = fan[i - 1];
+        const ViewCastInfo& current = fan[i];
+        bool farApart = std::abs(previous.dst - current.dst) > edgeDstThreshold;
+        if (previous.hit != current.hit || (previous.hit && current.hit && farApart)) {
+            work.searches.push_back(
+                {previous, previous.angle, current.angle, {}, rays[i - 1].direction, rays[i].direction});
+            work.edgeBefore.push_back(i);
+        }
+    }
+}
+
+// The work's rays' hits, one per ray: a null collider where a ray meets nothing.
+const std::vector<RaycastHit>& FieldOfView::CastWorkRays() const {
+    Scratch& work = Work();
+    work.hits.clear();
+    if (const PhysicsWorld* physics = GetEngine().GetModule<PhysicsWorld>()) {
+        physics->RaycastBatch(work.rays, work.hits, obstacleMask, TriggerQuery::kIgnore);
+    }
+    work.hits.resize(work.rays.size());
+    return work.hits;
+}
+
+FieldOfView::ViewCastInfo FieldOfView::Cast(const BatchRay& ray, const RaycastHit& hit, float angle) const {
+    bool blocked = hit.collider != nullptr;
+    return {blocked, blocked ? hit.point : ray.origin + ray.direction * viewRadius,
+            blocked ? hit.distance : viewRadius, angle};
 }
 
 FieldOfView::Scratch& FieldOfView::Work() const {
@@ -300,45 +330,31 @@ Vec3 FieldOfView::EyeOrigin() const {
     return eye ? eye->Position() : GetTransform().Position();
 }
 
-// An edge lies between neighbouring rays where one hits and the other does not, or where both
-// hit at distances further apart than edgeDstThreshold.
-void FieldOfView::ListEdges(const std::vector<ViewCastInfo>& fan, const std::vector<BatchRay>& rays) const {
-    Scratch& work = Work();
-    work.searches.clear();
-    work.edgeBefore.clear();
-    for (size_t i = 1; i < fan.size(); ++i) {
-        const ViewCastInfo& previous = fan[i - 1];
-        const ViewCastInfo& current = fan[i];
-        bool farApart = std::abs(previous.dst - current.dst) > edgeDstThreshold;
-        if (previous.hit != current.hit || (previous.hit && current.hit && farApart)) {
-            work.searches.push_back(
-                {previous, previous.angle, current.angle, {}, rays[i - 1].direction, rays[i].direction});
-            work.edgeBefore.push_back(i);
-        }
-    }
-}
-
 // The apex, then the fan's end points in order with the two points found around every listed
 // edge, each in the eye's space.
 void FieldOfView::ConePoints(const std::vector<ViewCastInfo>& fan, const Transform& eye,
                              std::vector<Vec3>& positions) const {
     const Scratch& work = Work();
     const Transform::ToLocalMap toEye = eye.ToLocal();
-    positions.clear();
-    positions.push_back(Vec3::Zero());
+    // Room for every point first, then stores by index: a crowd's cones write their meshes every
+    // frame or two, and a growth check per point cost more than the mapping.
+    positions.resize(1 + fan.size() + 2 * work.searches.size());
+    Vec3* out = positions.data();
+    *out++ = Vec3::Zero();
     size_t next = 0;
     for (size_t i = 0; i < fan.size(); ++i) {
         if (next < work.searches.size() && work.edgeBefore[next] == i) {
             const EdgeInfo& edge = work.searches[next++].edge;
             if (!IsZeroPoint(edge.pointA)) {
-                positions.push_back(toEye.Apply(edge.pointA));
+                *out++ = toEye.Apply(edge.pointA);
             }
             if (!IsZeroPoint(edge.pointB)) {
-                positions.push_back(toEye.Apply(edge.pointB));
+                *out++ = toEye.Apply(edge.pointB);
             }
         }
-        positions.push_back(toEye.Apply(fan[i].point));
+        *out++ = toEye.Apply(fan[i].point);
     }
+    positions.resize(static_cast<size_t>(out - positions.data()));
 }
 
 // Only the positions change from one drawing to the next as a rule: the triangles depend on the

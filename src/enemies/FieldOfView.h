@@ -58,7 +58,6 @@ public:
     };
     // The lists a redraw works in, shared by the engine's cones (ConeWork).
     struct Scratch {
-        std::vector<float> fanAngles;
         std::vector<BatchRay> rays;
         std::vector<RaycastHit> hits;
         std::vector<ViewCastInfo> fan;
@@ -142,13 +141,16 @@ private:
     Vec3 HalfwayDirection(const EdgeSearch& search, float halfwayAngle) const;
     // Every ray of the fan, at the given world yaws, in order, in one batched query.
     void CastFan(const std::vector<float>& angles, std::vector<ViewCastInfo>& fan) const;
-    // The drawn fan's yaws and rays: `steps` + 1 of them, `stepAngle` degrees apart.
+    // The drawn fan's rays: `steps` + 1 of them, `stepAngle` degrees apart.
     void FanRays(float firstAngle, float stepAngle, long steps) const;
     // Casts the work's rays, whose yaws are `angles`.
     void CastRays(const std::vector<float>& angles, std::vector<ViewCastInfo>& fan) const;
+    // Casts the work's rays, the drawn fan's, into the work's fan, and lists its edge searches
+    // between neighbouring rays on the way.
+    void CastDrawnFan(float firstAngle, float stepAngle) const;
+    ViewCastInfo Cast(const BatchRay& ray, const RaycastHit& hit, float angle) const;
+    const std::vector<RaycastHit>& CastWorkRays() const;
     Vec3 EyeOrigin() const;
-    // The work's edge searches between neighbouring rays of the fan (`rays`, as cast).
-    void ListEdges(const std::vector<ViewCastInfo>& fan, const std::vector<BatchRay>& rays) const;
     void ConePoints(const std::vector<ViewCastInfo>& fan, const Transform& eye,
                     std::vector<Vec3>& positions) const;
     void BuildMesh(const Transform& eye);
