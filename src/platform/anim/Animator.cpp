@@ -463,16 +463,9 @@ void Animator::ApplyPose(const PoseSpan& span, bool fading) {
             pose = BlendJoint(from_[i], pose, weight);
         }
         const JointRest& rest = (*rest_)[i];
-        Quat rotation = rest.rotation * pose.rotation;
-        Vec3 position = rest.position + pose.offset;
-        // A joint that already holds its placement (the transform keeps rotations normalised) is
-        // left as it is: most joints of a pose hold still, and a write would put the world
-        // placements below out of date.
-        if (t->LocalRotation() == rotation.Normalized() && t->LocalPosition() == position) {
-            continue;
-        }
-        t->SetLocalRotation(rotation);
-        t->SetLocalPosition(position);
+        // A joint that already holds its placement is left as it is: most joints of a pose hold
+        // still, and a write would put the world placements below out of date.
+        t->SetLocalPlacement(rest.rotation * pose.rotation, rest.position + pose.offset);
     }
 }
 

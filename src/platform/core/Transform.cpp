@@ -86,6 +86,17 @@ void Transform::SetLocalRotation(Quat q) {
     MarkDirty();
 }
 
+bool Transform::SetLocalPlacement(Quat rotation, Vec3 position) {
+    Quat normalized = rotation.Normalized();
+    if (normalized == localRotation_ && position == localPosition_) {
+        return false;
+    }
+    localRotation_ = normalized;
+    localPosition_ = position;
+    MarkDirty();
+    return true;
+}
+
 void Transform::SetLocalScale(Vec3 s) {
     localScale_ = s;
     MarkDirty();

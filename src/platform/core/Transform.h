@@ -28,6 +28,9 @@ public:
     void SetLocalRotation(Quat q);
     void SetLocalEulerAngles(Vec3 degrees) { SetLocalRotation(Quat::Euler(degrees)); }
     void SetLocalScale(Vec3 s);
+    // Both local values at once, out of date marked once; false, with nothing marked, where the
+    // transform already holds them (the rotation as normalised).
+    bool SetLocalPlacement(Quat rotation, Vec3 position);
 
     // Inline, as is the check that the cached world values stand: the game asks for them all
     // the time, and mostly they do.

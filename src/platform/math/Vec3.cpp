@@ -7,11 +7,6 @@
 
 namespace kestrova {
 
-Vec3 Vec3::Lerp(Vec3 a, Vec3 b, float t) {
-    t = Clamp01(t);
-    return a + (b - a) * t;
-}
-
 Vec3 Vec3::MoveTowards(Vec3 a, Vec3 b, float maxDelta) {
     Vec3 delta = b - a;
     float dist = delta.Length();

@@ -48,8 +48,11 @@ struct Vec3 {
     }
     static constexpr Vec3 Scale(Vec3 a, Vec3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
     static float Distance(Vec3 a, Vec3 b) { return (a - b).Length(); }
-    // Linear interpolation; t is clamped to [0, 1].
-    static Vec3 Lerp(Vec3 a, Vec3 b, float t);
+    // Linear interpolation; t is clamped to [0, 1]. Inline: poses blend offsets joint by joint.
+    static Vec3 Lerp(Vec3 a, Vec3 b, float t) {
+        t = t < 0 ? 0 : (t > 1 ? 1 : t);
+        return a + (b - a) * t;
+    }
     // Moves from a towards b by at most maxDelta without overshooting.
     static Vec3 MoveTowards(Vec3 a, Vec3 b, float maxDelta);
     // Unsigned angle in degrees between two directions, 0 when either has zero length.
