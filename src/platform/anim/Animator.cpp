@@ -443,7 +443,7 @@ void Animator::ApplyPose(const PoseSpan& span, bool fading) {
     }
     FindJointsIfLost();
     posed_ = true;
-    size_t count = std::min({joints_.size(), rest_->size(), span.from->size()});
+    size_t count = std::min(joints_.size(), span.from->size());
     if (fading) {
         count = std::min(count, from_.size());
     }

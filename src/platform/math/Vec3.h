@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/math/MathUtil.h"
+
 namespace kestrova {
 
 // Lengths and norms below this count as zero.
@@ -50,7 +52,7 @@ struct Vec3 {
     static float Distance(Vec3 a, Vec3 b) { return (a - b).Length(); }
     // Linear interpolation; t is clamped to [0, 1]. Inline: poses blend offsets joint by joint.
     static Vec3 Lerp(Vec3 a, Vec3 b, float t) {
-        t = t < 0 ? 0 : (t > 1 ? 1 : t);
+        t = Clamp01(t);
         return a + (b - a) * t;
     }
     // Moves from a towards b by at most maxDelta without overshooting.
