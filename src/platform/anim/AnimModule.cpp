@@ -52,6 +52,20 @@ std::shared_ptr<const RigRest> AnimModule::ShareRest(RigRest rest) {
     return shared;
 }
 
+std::shared_ptr<const RigPoses> AnimModule::SharePoses(const AnimatorController& controller, RigRest rest) {
+    std::shared_ptr<const RigRest> shared = ShareRest(std::move(rest));
+    std::erase_if(poses_, [](const std::weak_ptr<const RigPoses>& known) { return known.expired(); });
+    for (const std::weak_ptr<const RigPoses>& known : poses_) {
+        std::shared_ptr<const RigPoses> poses = known.lock();
+        if (poses && poses->Serves(controller, shared.get())) {
+            return poses;
+        }
+    }
+    auto poses = std::make_shared<const RigPoses>(controller, std::move(shared));
+    poses_.push_back(poses);
+    return poses;
+}
+
 void AnimModule::AfterUpdate() {
     const float dt = engine_.GetTime().DeltaTime();
     const size_t count = animators_.size();

@@ -5,26 +5,17 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/anim/RigPoses.h"
 #include "platform/core/EngineModule.h"
 #include "platform/core/Ref.h"
-#include "platform/math/Quat.h"
-#include "platform/math/Vec3.h"
 
 namespace kestrova {
 
 class Animator;
+class AnimatorController;
 class Asset;
 class Engine;
 class TypeRegistry;
-
-// A rig's rest placement of one controller joint.
-struct JointRest {
-    Quat rotation;
-    Vec3 position;
-    bool operator==(const JointRest&) const = default;
-};
-// One JointRest per controller joint, in the controller's joint order.
-using RigRest = std::vector<JointRest>;
 
 // The animation service: loads controllers (asset kind "AnimatorController") from
 // content/anim/<name>.json, and in the frame's animation phase advances every active animator
@@ -41,16 +32,19 @@ public:
     void Add(Animator& animator);
     void Remove(const Animator& animator);
 
-    // The one list of this rest that every rig having it shares: a crowd copied from one template
-    // then reads a single rest from the caches where each would read its own from memory.
-    std::shared_ptr<const RigRest> ShareRest(RigRest rest);
+    // The key poses of `controller` laid on `rest`, one list for every rig that plays it with
+    // that rest: a crowd copied from one template then reads a single list from the caches where
+    // each would read its own from memory.
+    std::shared_ptr<const RigPoses> SharePoses(const AnimatorController& controller, RigRest rest);
 
 private:
     std::unique_ptr<Asset> LoadController(std::string_view name, std::string& error) const;
+    std::shared_ptr<const RigRest> ShareRest(RigRest rest);
 
     Engine& engine_;
     std::vector<Animator*> animators_;  // null where one left during a walk
     std::vector<std::weak_ptr<const RigRest>> rests_;
+    std::vector<std::weak_ptr<const RigPoses>> poses_;
 };
 
 // Registers Animator.

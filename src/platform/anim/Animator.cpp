@@ -159,7 +159,7 @@ void Animator::Unbind() {
     }
     bones_.clear();
     joints_.clear();
-    rest_.reset();
+    rig_.reset();
     bound_ = false;
 }
 
@@ -387,7 +387,7 @@ void Animator::TakeTransition() {
 
 void Animator::Enter(int state, float fade) {
     settled_ = {};
-    from_ = posed_ ? PoseNow() : Pose();
+    from_ = posed_ ? PoseNow() : std::vector<JointPlacement>();
     state_ = state;
     normalized_ = 0;
     justEntered_ = true;
@@ -426,28 +426,41 @@ float Animator::FadeWeight() const {
     return w * w * (3.0f - 2.0f * w);
 }
 
-Pose Animator::PoseNow() const {
-    Pose now;
-    playing_->Sample(state_, normalized_, now);
-    if (fadeElapsed_ < fade_ && from_.size() == now.size()) {
-        BlendPoses(from_, now, FadeWeight(), now);
+std::vector<JointPlacement> Animator::PoseNow() const {
+    std::vector<JointPlacement> now;
+    if (!rig_) {
+        return now;
+    }
+    PoseSpan span = playing_->Locate(state_, normalized_);
+    const JointPlacement* a = rig_->At(span.from);
+    const JointPlacement* b = rig_->At(span.to);
+    now.resize(rig_->Joints());
+    bool fading = fadeElapsed_ < fade_ && from_.size() == now.size();
+    float weight = FadeWeight();
+    for (size_t i = 0; i < now.size(); ++i) {
+        now[i] = BlendPlacement(a[i], b[i], span.t);
+        if (fading) {
+            now[i] = BlendPlacement(from_[i], now[i], weight);
+        }
     }
     return now;
 }
 
-// Each joint's pose is worked out as it is written, from the controller's key poses (shared by
-// every figure playing it) and the shared rest: no pose is kept per figure between the two.
+// Each joint's placement is worked out as it is written, from the key poses laid on the rest
+// (shared by every figure of this controller and rest): no pose is kept per figure in between.
 void Animator::ApplyPose(const PoseSpan& span, bool fading) {
     if (!bound_) {
         Bind();
     }
     FindJointsIfLost();
     posed_ = true;
-    size_t count = std::min(joints_.size(), span.from->size());
+    size_t count = std::min(joints_.size(), rig_->Joints());
     if (fading) {
         count = std::min(count, from_.size());
     }
     float weight = fading ? FadeWeight() : 1;
+    const JointPlacement* a = rig_->At(span.from);
+    const JointPlacement* b = rig_->At(span.to);
     for (size_t i = 0; i < count; ++i) {
         if (joints_[i]) {
             joints_[i]->Prefetch();
@@ -458,20 +471,19 @@ void Animator::ApplyPose(const PoseSpan& span, bool fading) {
         if (!t) {
             continue;
         }
-        JointPose pose = span.At(i);
+        JointPlacement placement = BlendPlacement(a[i], b[i], span.t);
         if (fading) {
-            pose = BlendJoint(from_[i], pose, weight);
+            placement = BlendPlacement(from_[i], placement, weight);
         }
-        const JointRest& rest = (*rest_)[i];
         // A joint that already holds its placement is left as it is: most joints of a pose hold
         // still, and a write would put the world placements below out of date.
-        t->SetLocalPlacement(rest.rotation * pose.rotation, rest.position + pose.offset);
+        t->SetLocalPlacement(placement.rotation, placement.position);
     }
 }
 
 void Animator::FindJointsIfLost() {
     uint64_t lost = GetTransform().DescendantsLost();
-    if (lost == jointsLost_ && joints_.size() == bones_.size() && rest_) {
+    if (lost == jointsLost_ && joints_.size() == bones_.size() && rig_) {
         return;
     }
     jointsLost_ = lost;
@@ -481,7 +493,9 @@ void Animator::FindJointsIfLost() {
         joints_[i] = bones_[i].Get();
         rest[i] = {restRotations_[i], restPositions_[i]};
     }
-    rest_ = module_ ? module_->ShareRest(std::move(rest)) : std::make_shared<const RigRest>(std::move(rest));
+    rig_ = module_ ? module_->SharePoses(*playing_, std::move(rest))
+                   : std::make_shared<const RigPoses>(*playing_,
+                                                      std::make_shared<const RigRest>(std::move(rest)));
     if (!bones_.empty() && !HasRest(bones_.size() - 1)) {
         WarnOnce("rest", "Animator on \"" + Owner().Name() + "\": " + std::to_string(restRotations_.size()) +
                              " rest rotations and " + std::to_string(restPositions_.size()) +

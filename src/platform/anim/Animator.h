@@ -98,8 +98,8 @@ private:
     void Enter(int state, float fade);
     // Writes the pose at `span` (cross-faded from from_ while fading) joint by joint.
     void ApplyPose(const PoseSpan& span, bool fading);
-    // The pose shown now, were it posed this frame: where a fade starts from.
-    Pose PoseNow() const;
+    // The placements shown now, were the rig posed this frame: where a fade starts from.
+    std::vector<JointPlacement> PoseNow() const;
     float FadeWeight() const;
     void FindJointsIfLost();
     bool HasRest(size_t joint) const;
@@ -134,18 +134,18 @@ private:
     float normalized_ = 0;
     bool justEntered_ = false;
     float fade_ = 0, fadeElapsed_ = 0;
-    Pose from_;
-    bool posed_ = false;  // since the machine (re)started
+    std::vector<JointPlacement> from_;  // the placements a fade started from
+    bool posed_ = false;                // since the machine (re)started
     // Joints in controller order (none where the rig lacks one) and their rest placements. The
     // rest is reflected so that a copy of a posed rig still knows the unposed one.
     std::vector<Ref<Transform>> bones_;
     std::vector<Quat> restRotations_;
     std::vector<Vec3> restPositions_;
-    // The bones looked up (null where the rig lacks one or has no rest for it) and their rest,
-    // kept while no object left the rig (its DescendantsLost then): a crowd's poses would
-    // otherwise look every joint up in the registry every frame, and read scattered lists.
+    // The bones looked up (null where the rig lacks one or has no rest for it) and the key poses
+    // laid on their rest, kept while no object left the rig (its DescendantsLost then): a crowd's
+    // poses would otherwise look every joint up in the registry every frame, and read scattered lists.
     std::vector<Transform*> joints_;  // emptied whenever the rig binds or unbinds, or the rest is set
-    std::shared_ptr<const RigRest> rest_;
+    std::shared_ptr<const RigPoses> rig_;
     uint64_t jointsLost_ = 0;
     bool bound_ = false;
     int poseInterval_ = 1;

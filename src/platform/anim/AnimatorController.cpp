@@ -66,10 +66,7 @@ PoseSpan AnimatorController::Locate(int state, float normalizedTime) const {
     const AnimState& s = states_[static_cast<size_t>(state)];
     const auto& keys = s.keys;
     float u = s.loop ? normalizedTime - std::floor(normalizedTime) : std::clamp(normalizedTime, 0.0f, 1.0f);
-    auto held = [&](const AnimState::Key& key) {
-        const Pose* pose = &poses_[static_cast<size_t>(key.pose)];
-        return PoseSpan{pose, pose, 0};
-    };
+    auto held = [](const AnimState::Key& key) { return PoseSpan{key.pose, key.pose, 0}; };
     if (keys.size() == 1 || (!s.loop && u <= keys.front().time)) {
         return held(keys.front());
     }
@@ -90,12 +87,12 @@ PoseSpan AnimatorController::Locate(int state, float normalizedTime) const {
         start -= 1.0f;
     }
     float t = end > start ? (u - start) / (end - start) : 0.0f;
-    return {&poses_[static_cast<size_t>(a.pose)], &poses_[static_cast<size_t>(b.pose)], Ease(Clamp01(t))};
+    return {a.pose, b.pose, Ease(Clamp01(t))};
 }
 
 void AnimatorController::Sample(int state, float normalizedTime, Pose& out) const {
     PoseSpan span = Locate(state, normalizedTime);
-    BlendPoses(*span.from, *span.to, span.t, out);
+    BlendPoses(poses_[static_cast<size_t>(span.from)], poses_[static_cast<size_t>(span.to)], span.t, out);
 }
 
 void BlendPoses(const Pose& a, const Pose& b, float t, Pose& out) {

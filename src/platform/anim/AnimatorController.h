@@ -32,13 +32,13 @@ inline JointPose BlendJoint(const JointPose& a, const JointPose& b, float t) {
             a.offset == b.offset ? a.offset : Vec3::Lerp(a.offset, b.offset, t)};
 }
 
-// Where a state's time falls among its keys: the pose there is `from` blended towards `to` by
-// `t` (already eased), joint by joint, so a caller can pose joints without a pose in between.
+// Where a state's time falls among its keys: the pose there is key pose `from` blended towards key
+// pose `to` by `t` (already eased), joint by joint, so a caller can pose joints without a pose in
+// between.
 struct PoseSpan {
-    const Pose* from;
-    const Pose* to;
+    int from;
+    int to;
     float t;
-    JointPose At(size_t joint) const { return BlendJoint((*from)[joint], (*to)[joint], t); }
 };
 
 // FNV-1a of a parameter name: a lookup compares it before the name.

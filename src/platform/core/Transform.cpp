@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <utility>
 
 #include "platform/core/GameObject.h"
@@ -87,7 +88,10 @@ void Transform::SetLocalRotation(Quat q) {
 }
 
 bool Transform::SetLocalPlacement(Quat rotation, Vec3 position) {
-    Quat normalized = rotation.Normalized();
+    // A pose's rotations come normalised already: normalising them again would cost a root and
+    // four divisions per joint and per frame.
+    bool unit = std::abs(Quat::Dot(rotation, rotation) - 1) <= kUnitTolerance;
+    Quat normalized = unit ? rotation : rotation.Normalized();
     if (normalized == localRotation_ && position == localPosition_) {
         return false;
     }

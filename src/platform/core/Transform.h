@@ -29,8 +29,10 @@ public:
     void SetLocalEulerAngles(Vec3 degrees) { SetLocalRotation(Quat::Euler(degrees)); }
     void SetLocalScale(Vec3 s);
     // Both local values at once, out of date marked once; false, with nothing marked, where the
-    // transform already holds them (the rotation as normalised).
+    // transform already holds them (the rotation as normalised: one whose squared length is within
+    // kUnitTolerance of 1 is kept as it is).
     bool SetLocalPlacement(Quat rotation, Vec3 position);
+    static constexpr float kUnitTolerance = 1e-6f;
 
     // Inline, as is the check that the cached world values stand: the game asks for them all
     // the time, and mostly they do.

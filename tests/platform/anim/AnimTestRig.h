@@ -31,9 +31,10 @@ protected:
         joint.GetTransform().SetLocalPosition(position);
         return joint.GetTransform();
     }
-    AnimatorController& Controller(const char* json) {
+    // A second controller of one name replaces the first.
+    AnimatorController& Controller(const char* json, const char* name = "fixture") {
         std::string error;
-        auto controller = ControllerLoader::Build("fixture", Json::parse(json), error);
+        auto controller = ControllerLoader::Build(name, Json::parse(json), error);
         EXPECT_TRUE(controller) << error;
         return static_cast<AnimatorController&>(
             engine_.Assets().Add(AnimatorController::kAssetKind, std::move(controller)));

@@ -299,6 +299,24 @@ TEST_F(AnimatorTest, HiddenAnimatorStopsAndACopyAnimatesItsOwnRig) {
     EXPECT_NEAR(Quat::Angle(Quat::Identity(), copyArm->LocalRotation()), 0, 0.1f);
 }
 
+// Rigs of one rest share the key poses laid on it, but only among figures of one controller (this
+// one names the same joints in the same order, so the two rests are alike).
+TEST_F(AnimatorTest, FiguresOfOneRestPlayingOtherControllersPoseTheirOwnKeys) {
+    const char* bentArm = R"({
+        "poses": {"at rest": {"hips": {"pos": [0, 0, 0]}}, "bent": {"arm": [-45, 0, 0]}},
+        "states": {"bent": {"pose": "bent"}}
+    })";
+    AnimatorController& bent = Controller(bentArm, "bent");
+    Run(kFrame);
+    GameObject& copy = engine_.Instantiate(*root_);
+    copy.GetComponent<Animator>()->SetController(&bent);
+    Run(kFrame);
+    EXPECT_NEAR(ArmAngle(), 0, 0.1f);
+    Transform* copyArm = copy.GetTransform().Find("shoulder/arm");
+    ASSERT_TRUE(copyArm);
+    EXPECT_NEAR(Quat::Angle(Quat::Identity(), copyArm->LocalRotation()), 45, 0.1f);
+}
+
 TEST_F(AnimatorTest, InitialStateAndParametersWrittenAsFieldsHoldThePose) {
     Reflector r = Reflector::Of(*animator_);
     LiveSceneContext ctx(engine_);
