@@ -90,17 +90,4 @@ PoseSpan AnimatorController::Locate(int state, float normalizedTime) const {
     return {a.pose, b.pose, Ease(Clamp01(t))};
 }
 
-void AnimatorController::Sample(int state, float normalizedTime, Pose& out) const {
-    PoseSpan span = Locate(state, normalizedTime);
-    BlendPoses(poses_[static_cast<size_t>(span.from)], poses_[static_cast<size_t>(span.to)], span.t, out);
-}
-
-void BlendPoses(const Pose& a, const Pose& b, float t, Pose& out) {
-    assert(a.size() == b.size());
-    out.resize(a.size());
-    for (size_t i = 0; i < a.size(); ++i) {
-        out[i] = BlendJoint(a[i], b[i], t);
-    }
-}
-
 }  // namespace kestrova

@@ -24,14 +24,6 @@ struct JointPose {
 // One JointPose per joint of the controller, in the controller's joint order.
 using Pose = std::vector<JointPose>;
 
-// Blends one joint; t = 0 gives `a`. Most joints hold still between two keys (a pose names only
-// the joints it moves), so they are copied rather than blended; the others lie close enough for
-// the cheap blend.
-inline JointPose BlendJoint(const JointPose& a, const JointPose& b, float t) {
-    return {a.rotation == b.rotation ? a.rotation : Quat::Nlerp(a.rotation, b.rotation, t),
-            a.offset == b.offset ? a.offset : Vec3::Lerp(a.offset, b.offset, t)};
-}
-
 // Where a state's time falls among its keys: the pose there is key pose `from` blended towards key
 // pose `to` by `t` (already eased), joint by joint, so a caller can pose joints without a pose in
 // between.
@@ -132,10 +124,9 @@ public:
     int FindJoint(std::string_view name) const;
     int FindPose(std::string_view name) const;
 
-    // The pose of `state` at `normalizedTime` (cycles count up from 0; a looping state wraps,
-    // another holds its last key), eased between neighbouring keys.
+    // Where `state` is among its keys at `normalizedTime` (cycles count up from 0; a looping state
+    // wraps, another holds its last key), eased between neighbouring keys.
     PoseSpan Locate(int state, float normalizedTime) const;
-    void Sample(int state, float normalizedTime, Pose& out) const;
 
 private:
     friend class ControllerLoader;
@@ -148,8 +139,5 @@ private:
     std::vector<AnimTransition> transitions_;
     int defaultState_ = 0;
 };
-
-// Blends two poses joint by joint; t = 0 gives `a`.
-void BlendPoses(const Pose& a, const Pose& b, float t, Pose& out);
 
 }  // namespace kestrova

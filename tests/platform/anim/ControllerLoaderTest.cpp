@@ -37,15 +37,18 @@ TEST(ControllerLoader, LoopingCycleWrapsFromTheLastKeyToTheFirst) {
     std::string error;
     auto c = ControllerLoader::Build("test", Base(), error);
     ASSERT_TRUE(c) << error;
-    Pose at25, at75, at100;
     int walk = c->FindState("walk");
-    c->Sample(walk, 0.25f, at25);
-    c->Sample(walk, 0.75f, at75);
-    c->Sample(walk, 1.0f, at100);
-    float half = Quat::Angle(Quat::Identity(), at25[1].rotation);
-    EXPECT_NEAR(half, 2.5f, 0.05f);
-    EXPECT_NEAR(Quat::Angle(Quat::Identity(), at75[1].rotation), 2.5f, 0.05f);
-    EXPECT_NEAR(Quat::Angle(Quat::Identity(), at100[1].rotation), 0, 0.01f);
+    // The arm's turn at a time of the cycle, blended between the two keys Locate gives.
+    auto armAt = [&](float time) {
+        PoseSpan span = c->Locate(walk, time);
+        const auto& poses = c->Poses();
+        Quat arm = Quat::Nlerp(poses[static_cast<size_t>(span.from)][1].rotation,
+                               poses[static_cast<size_t>(span.to)][1].rotation, span.t);
+        return Quat::Angle(Quat::Identity(), arm);
+    };
+    EXPECT_NEAR(armAt(0.25f), 2.5f, 0.05f);
+    EXPECT_NEAR(armAt(0.75f), 2.5f, 0.05f);
+    EXPECT_NEAR(armAt(1.0f), 0, 0.01f);
 }
 
 TEST(ControllerLoader, BadDescriptionsNameTheKey) {
