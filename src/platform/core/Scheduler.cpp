@@ -20,6 +20,7 @@ uint64_t Scheduler::Add(Action action, float delay, bool bound, Ref<Component> o
     }
     double wait = delay > 0 ? static_cast<double>(delay) : 0.0;
     pending_.push_back({clock_ + wait, ++lastId_, std::move(action), bound, owner});
+    std::push_heap(pending_.begin(), pending_.end(), Later);
     return lastId_;
 }
 
@@ -31,6 +32,11 @@ bool Scheduler::Cancel(uint64_t id, const Component& owner) {
     return Drop(id, &owner);
 }
 
+// The heap keeps the call due first (of a tie, the first scheduled) on top.
+bool Scheduler::Later(const Pending& a, const Pending& b) {
+    return a.due != b.due ? a.due > b.due : a.id > b.id;
+}
+
 bool Scheduler::Drop(uint64_t id, const Component* owner) {
     auto fits = [&](const Pending& p) {
         return p.id == id && p.action && (!owner || (p.bound && p.owner.Get() == owner));
@@ -38,6 +44,7 @@ bool Scheduler::Drop(uint64_t id, const Component* owner) {
     auto waiting = std::find_if(pending_.begin(), pending_.end(), fits);
     if (waiting != pending_.end()) {
         pending_.erase(waiting);
+        std::make_heap(pending_.begin(), pending_.end(), Later);
         return true;
     }
     // A call of the pass under way is only blanked: Run is walking that list.
@@ -51,17 +58,12 @@ bool Scheduler::Drop(uint64_t id, const Component* owner) {
 
 void Scheduler::Run(double gameTime) {
     clock_ = gameTime;
-    // Most frames have nothing due: skip the partition then.
-    if (std::none_of(pending_.begin(), pending_.end(), [&](const Pending& p) { return p.due <= clock_; })) {
-        return;
+    // Taken off the heap in due order, so a pass costs what is due, not what waits.
+    while (!pending_.empty() && pending_.front().due <= clock_) {
+        std::pop_heap(pending_.begin(), pending_.end(), Later);
+        running_.push_back(std::move(pending_.back()));
+        pending_.pop_back();
     }
-    auto firstLater = std::stable_partition(pending_.begin(), pending_.end(),
-                                            [&](const Pending& p) { return p.due <= clock_; });
-    running_.assign(std::make_move_iterator(pending_.begin()), std::make_move_iterator(firstLater));
-    pending_.erase(pending_.begin(), firstLater);
-    std::sort(running_.begin(), running_.end(), [](const Pending& a, const Pending& b) {
-        return a.due != b.due ? a.due < b.due : a.id < b.id;
-    });
     // By index: a call may cancel a later one of this pass (blanking it) or schedule new ones
     // (which go to pending_), never reshape this list.
     for (size_t i = 0; i < running_.size(); ++i) {

@@ -44,10 +44,11 @@ private:
         bool bound;
         Ref<Component> owner;
     };
+    static bool Later(const Pending& a, const Pending& b);
     uint64_t Add(Action action, float delay, bool bound, Ref<Component> owner);
     bool Drop(uint64_t id, const Component* owner);
 
-    std::vector<Pending> pending_;
+    std::vector<Pending> pending_;  // a heap, the next due call first
     std::vector<Pending> running_;  // the due calls of the pass under way
     double clock_ = 0;
     uint64_t lastId_ = 0;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "TestComponents.h"
@@ -51,6 +52,35 @@ TEST_F(Scheduling, CallsScheduledWhileRunningWaitForTheNextPass) {
     EXPECT_EQ(order, std::vector<int>{1});
     Frames(1);
     EXPECT_EQ(order, (std::vector<int>{1, 2}));
+}
+
+// Calls due in one pass run by due time, ties in scheduling order, and cancelled ones not at
+// all, whatever order they were scheduled and cancelled in; the ones not yet due wait.
+TEST_F(Scheduling, CallsDueInOnePassRunInDueOrderTiesAsScheduled) {
+    Scheduler& scheduler = engine.GetScheduler();
+    std::vector<int> order;
+    std::vector<std::pair<float, int>> expected;
+    std::vector<uint64_t> ids;
+    for (int i = 0; i < 24; ++i) {
+        float delay = static_cast<float>((i * 7) % 10) * 0.1f;  // ties among every ten
+        ids.push_back(scheduler.Schedule([&order, i] { order.push_back(i); }, delay));
+        if (i % 5 != 3) {
+            expected.push_back({delay, i});
+        }
+    }
+    for (int i = 3; i < 24; i += 5) {
+        EXPECT_TRUE(scheduler.Cancel(ids[static_cast<size_t>(i)]));
+    }
+    uint64_t late = scheduler.Schedule([&order] { order.push_back(-1); }, 5);
+    scheduler.Run(1);
+    std::sort(expected.begin(), expected.end());
+    std::vector<int> byDue;
+    for (const auto& [delay, i] : expected) {
+        byDue.push_back(i);
+    }
+    EXPECT_EQ(order, byDue);
+    EXPECT_EQ(scheduler.PendingCount(), 1u);
+    EXPECT_TRUE(scheduler.Cancel(late));
 }
 
 TEST_F(Scheduling, PausedGameTimeHoldsPendingCalls) {
