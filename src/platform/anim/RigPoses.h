@@ -36,8 +36,11 @@ public:
     RigPoses(const AnimatorController& controller, std::shared_ptr<const RigRest> rest);
 
     size_t Joints() const { return rest_->size(); }
-    // The placements of every joint at key pose `pose` of the controller.
-    const JointPlacement* At(int pose) const { return &placements_[static_cast<size_t>(pose) * Joints()]; }
+    // The placements of every joint at key pose `pose` of the controller (none for a controller
+    // without joints, whose list is empty).
+    const JointPlacement* At(int pose) const {
+        return placements_.data() + static_cast<size_t>(pose) * Joints();
+    }
     bool Serves(const AnimatorController& controller, const RigRest* rest) const;
 
 private:

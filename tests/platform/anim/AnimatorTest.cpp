@@ -317,6 +317,15 @@ TEST_F(AnimatorTest, FiguresOfOneRestPlayingOtherControllersPoseTheirOwnKeys) {
     EXPECT_NEAR(Quat::Angle(Quat::Identity(), copyArm->LocalRotation()), 45, 0.1f);
 }
 
+// A prop's controller may name no joints at all: it plays its states and poses nothing.
+TEST_F(AnimatorTest, AControllerWithoutJointsPlaysWithoutPosing) {
+    animator_->SetController(
+        &Controller(R"({"poses": {"still": {}}, "states": {"still": {"pose": "still"}}})"));
+    Run(0.5f);
+    EXPECT_EQ(animator_->CurrentState(), "still");
+    EXPECT_NEAR(ArmAngle(), 0, 0.1f);
+}
+
 TEST_F(AnimatorTest, InitialStateAndParametersWrittenAsFieldsHoldThePose) {
     Reflector r = Reflector::Of(*animator_);
     LiveSceneContext ctx(engine_);
