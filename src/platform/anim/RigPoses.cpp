@@ -1,6 +1,6 @@
 #include "platform/anim/RigPoses.h"
 
-#include <algorithm>
+#include <utility>
 
 #include "platform/anim/AnimatorController.h"
 
