@@ -39,29 +39,15 @@ void AnimModule::Remove(const Animator& animator) {
         nullptr);
 }
 
-std::shared_ptr<const RigRest> AnimModule::ShareRest(RigRest rest) {
-    std::erase_if(rests_, [](const std::weak_ptr<const RigRest>& known) { return known.expired(); });
-    for (const std::weak_ptr<const RigRest>& known : rests_) {
-        std::shared_ptr<const RigRest> shared = known.lock();
-        if (shared && *shared == rest) {
-            return shared;
-        }
-    }
-    auto shared = std::make_shared<const RigRest>(std::move(rest));
-    rests_.push_back(shared);
-    return shared;
-}
-
 std::shared_ptr<const RigPoses> AnimModule::SharePoses(const AnimatorController& controller, RigRest rest) {
-    std::shared_ptr<const RigRest> shared = ShareRest(std::move(rest));
     std::erase_if(poses_, [](const std::weak_ptr<const RigPoses>& known) { return known.expired(); });
     for (const std::weak_ptr<const RigPoses>& known : poses_) {
         std::shared_ptr<const RigPoses> poses = known.lock();
-        if (poses && poses->Serves(controller, shared.get())) {
+        if (poses && poses->Serves(controller, rest)) {
             return poses;
         }
     }
-    auto poses = std::make_shared<const RigPoses>(controller, std::move(shared));
+    auto poses = std::make_shared<const RigPoses>(controller, std::move(rest));
     poses_.push_back(poses);
     return poses;
 }

@@ -33,17 +33,15 @@ public:
     void Remove(const Animator& animator);
 
     // The key poses of `controller` laid on `rest`, one list for every rig that plays it with
-    // that rest: a crowd copied from one template then reads a single list from the caches where
-    // each would read its own from memory.
+    // that rest (compared by value): a crowd copied from one template then reads a single list from the
+    // caches where each would read its own from memory.
     std::shared_ptr<const RigPoses> SharePoses(const AnimatorController& controller, RigRest rest);
 
 private:
     std::unique_ptr<Asset> LoadController(std::string_view name, std::string& error) const;
-    std::shared_ptr<const RigRest> ShareRest(RigRest rest);
 
     Engine& engine_;
     std::vector<Animator*> animators_;  // null where one left during a walk
-    std::vector<std::weak_ptr<const RigRest>> rests_;
     std::vector<std::weak_ptr<const RigPoses>> poses_;
 };
 

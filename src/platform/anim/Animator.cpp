@@ -436,14 +436,17 @@ std::vector<JointPlacement> Animator::PoseNow() const {
     const JointPlacement* b = rig_->At(span.to);
     now.resize(rig_->Joints());
     bool fading = fadeElapsed_ < fade_ && from_.size() == now.size();
-    float weight = FadeWeight();
+    float weight = fading ? FadeWeight() : -1;
     for (size_t i = 0; i < now.size(); ++i) {
-        now[i] = BlendPlacement(a[i], b[i], span.t);
-        if (fading) {
-            now[i] = BlendPlacement(from_[i], now[i], weight);
-        }
+        now[i] = PlacementOf(i, a, b, span.t, weight);
     }
     return now;
+}
+
+JointPlacement Animator::PlacementOf(size_t joint, const JointPlacement* a, const JointPlacement* b, float t,
+                                     float fadeWeight) const {
+    JointPlacement placement = BlendPlacement(a[joint], b[joint], t);
+    return fadeWeight < 0 ? placement : BlendPlacement(from_[joint], placement, fadeWeight);
 }
 
 // Each joint's placement is worked out as it is written, from the key poses laid on the rest
@@ -458,7 +461,7 @@ void Animator::ApplyPose(const PoseSpan& span, bool fading) {
     if (fading) {
         count = std::min(count, from_.size());
     }
-    float weight = fading ? FadeWeight() : 1;
+    float weight = fading ? FadeWeight() : -1;
     const JointPlacement* a = rig_->At(span.from);
     const JointPlacement* b = rig_->At(span.to);
     for (size_t i = 0; i < count; ++i) {
@@ -471,10 +474,7 @@ void Animator::ApplyPose(const PoseSpan& span, bool fading) {
         if (!t) {
             continue;
         }
-        JointPlacement placement = BlendPlacement(a[i], b[i], span.t);
-        if (fading) {
-            placement = BlendPlacement(from_[i], placement, weight);
-        }
+        JointPlacement placement = PlacementOf(i, a, b, span.t, weight);
         // A joint that already holds its placement is left as it is: most joints of a pose hold
         // still, and a write would put the world placements below out of date.
         t->SetLocalPlacement(placement.rotation, placement.position);
@@ -494,8 +494,7 @@ void Animator::FindJointsIfLost() {
         rest[i] = {restRotations_[i], restPositions_[i]};
     }
     rig_ = module_ ? module_->SharePoses(*playing_, std::move(rest))
-                   : std::make_shared<const RigPoses>(*playing_,
-                                                      std::make_shared<const RigRest>(std::move(rest)));
+                   : std::make_shared<const RigPoses>(*playing_, std::move(rest));
     if (!bones_.empty() && !HasRest(bones_.size() - 1)) {
         WarnOnce("rest", "Animator on \"" + Owner().Name() + "\": " + std::to_string(restRotations_.size()) +
                              " rest rotations and " + std::to_string(restPositions_.size()) +

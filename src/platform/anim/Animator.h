@@ -100,6 +100,10 @@ private:
     void ApplyPose(const PoseSpan& span, bool fading);
     // The placements shown now, were the rig posed this frame: where a fade starts from.
     std::vector<JointPlacement> PoseNow() const;
+    // Joint `joint`'s placement between key placements `a` and `b` at `t`, cross-faded from from_
+    // by `fadeWeight` (none when negative).
+    JointPlacement PlacementOf(size_t joint, const JointPlacement* a, const JointPlacement* b, float t,
+                               float fadeWeight) const;
     float FadeWeight() const;
     void FindJointsIfLost();
     bool HasRest(size_t joint) const;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <memory>
 #include <vector>
 
 #include "platform/core/ObjectRegistry.h"
@@ -33,19 +32,19 @@ inline JointPlacement BlendPlacement(const JointPlacement& a, const JointPlaceme
 // turns every key by the same rotation.
 class RigPoses {
 public:
-    RigPoses(const AnimatorController& controller, std::shared_ptr<const RigRest> rest);
+    RigPoses(const AnimatorController& controller, RigRest rest);
 
-    size_t Joints() const { return rest_->size(); }
+    size_t Joints() const { return rest_.size(); }
     // The placements of every joint at key pose `pose` of the controller (none for a controller
     // without joints, whose list is empty).
     const JointPlacement* At(int pose) const {
         return placements_.data() + static_cast<size_t>(pose) * Joints();
     }
-    bool Serves(const AnimatorController& controller, const RigRest* rest) const;
+    bool Serves(const AnimatorController& controller, const RigRest& rest) const;
 
 private:
     ObjectHandle controller_;
-    std::shared_ptr<const RigRest> rest_;
+    RigRest rest_;
     std::vector<JointPlacement> placements_;  // pose by pose, joint by joint
 };
 
