@@ -464,21 +464,33 @@ void Animator::ApplyPose(const PoseSpan& span, bool fading) {
     float weight = fading ? FadeWeight() : -1;
     const JointPlacement* a = rig_->At(span.from);
     const JointPlacement* b = rig_->At(span.to);
+    // A joint that both this span's keys and the last one's give one placement still holds it,
+    // unless someone else wrote it since: most joints of a pose hold still, and a crowd's joints
+    // are cold, so those are not even read.
+    bool holding = !fading && held_.from >= 0 && held_.overrides == GetEngine().PoseOverrides();
+    const uint32_t* ids = rig_->PlacementIds(span.from);
+    const uint32_t* toIds = rig_->PlacementIds(span.to);
+    const uint32_t* heldIds = holding ? rig_->PlacementIds(held_.from) : nullptr;
+    const uint32_t* heldToIds = holding ? rig_->PlacementIds(held_.to) : nullptr;
+    auto holds = [&](size_t i) {
+        return heldIds && ids[i] == toIds[i] && ids[i] == heldIds[i] && ids[i] == heldToIds[i];
+    };
     for (size_t i = 0; i < count; ++i) {
-        if (joints_[i]) {
+        if (joints_[i] && !holds(i)) {
             joints_[i]->Prefetch();
         }
     }
     for (size_t i = 0; i < count; ++i) {
         Transform* t = joints_[i];
-        if (!t) {
+        if (!t || holds(i)) {
             continue;
         }
         JointPlacement placement = PlacementOf(i, a, b, span.t, weight);
-        // A joint that already holds its placement is left as it is: most joints of a pose hold
-        // still, and a write would put the world placements below out of date.
-        t->SetLocalPlacement(placement.rotation, placement.position);
+        // A joint that already holds its placement is left as it is: a write would put the world
+        // placements below out of date.
+        t->SetPosedPlacement(this, placement.rotation, placement.position);
     }
+    held_ = fading ? HeldSpan{} : HeldSpan{span.from, span.to, GetEngine().PoseOverrides()};
 }
 
 void Animator::FindJointsIfLost() {
@@ -487,6 +499,7 @@ void Animator::FindJointsIfLost() {
         return;
     }
     jointsLost_ = lost;
+    held_ = {};
     joints_.assign(bones_.size(), nullptr);
     RigRest rest(bones_.size());
     for (size_t i = 0; i < bones_.size() && HasRest(i); ++i) {

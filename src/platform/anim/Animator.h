@@ -150,6 +150,14 @@ private:
     // poses would otherwise look every joint up in the registry every frame, and read scattered lists.
     std::vector<Transform*> joints_;  // emptied whenever the rig binds or unbinds, or the rest is set
     std::shared_ptr<const RigPoses> rig_;
+    // The key poses the joints were last posed between, with no fade, and Engine::PoseOverrides
+    // then: a joint both spans hold at one placement still holds it, while that count stands.
+    struct HeldSpan {
+        int from = -1;
+        int to = -1;
+        uint64_t overrides = 0;
+    };
+    HeldSpan held_;
     uint64_t jointsLost_ = 0;
     bool bound_ = false;
     int poseInterval_ = 1;

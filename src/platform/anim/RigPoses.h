@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/ObjectRegistry.h"
@@ -40,12 +41,20 @@ public:
     const JointPlacement* At(int pose) const {
         return placements_.data() + static_cast<size_t>(pose) * Joints();
     }
+    // A number per joint at key pose `pose`: two poses give a joint the same number exactly where
+    // they give it the same placement, bit for bit.
+    const uint32_t* PlacementIds(int pose) const {
+        return ids_.data() + static_cast<size_t>(pose) * Joints();
+    }
     bool Serves(const AnimatorController& controller, const RigRest& rest) const;
 
 private:
+    void NumberPlacements();
+
     ObjectHandle controller_;
     RigRest rest_;
     std::vector<JointPlacement> placements_;  // pose by pose, joint by joint
+    std::vector<uint32_t> ids_;               // laid out as placements_
 };
 
 }  // namespace kestrova

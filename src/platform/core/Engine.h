@@ -111,6 +111,10 @@ public:
 
     // True between the start and the end of Frame.
     bool InFrame() const { return inFrame_; }
+    // Writes to posed joints made other than by the animator that posed them (Transform::
+    // SetPosedPlacement): an animator holds its still joints unwritten only while this stands.
+    uint64_t PoseOverrides() const { return poseOverrides_; }
+    void CountPoseOverride() { ++poseOverrides_; }
     // Engine-wide object numbers for "@id" paths.
     int NextObjectId() { return nextObjectId_++; }
     // While objects are being built (scene load, copy), components wait to wake.
@@ -145,6 +149,7 @@ private:
     int nextObjectId_ = 1;
     int buildDepth_ = 0;
     bool inFrame_ = false;
+    uint64_t poseOverrides_ = 0;
 };
 
 }  // namespace kestrova

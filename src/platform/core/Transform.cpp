@@ -5,6 +5,7 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Reflector.h"
 #include "platform/core/Scene.h"
@@ -25,6 +26,7 @@ void Transform::Reflect(Reflector& r) {
 }
 
 void Transform::OnFieldsChanged() {
+    LeavePose();
     localRotation_ = localRotation_.Normalized();
     dirty_ = false;
     MarkDirty();
@@ -77,17 +79,37 @@ void Transform::RecomputeWorld() const {
     }
 }
 
+void Transform::CountPoseOverride() {
+    poser_ = nullptr;
+    Owner().GetEngine().CountPoseOverride();
+}
+
 void Transform::SetLocalPosition(Vec3 p) {
+    LeavePose();
     localPosition_ = p;
     MarkDirty();
 }
 
 void Transform::SetLocalRotation(Quat q) {
+    LeavePose();
     localRotation_ = q.Normalized();
     MarkDirty();
 }
 
 bool Transform::SetLocalPlacement(Quat rotation, Vec3 position) {
+    LeavePose();
+    return Place(rotation, position);
+}
+
+bool Transform::SetPosedPlacement(const void* poser, Quat rotation, Vec3 position) {
+    if (poser_ != poser) {
+        LeavePose();
+        poser_ = poser;
+    }
+    return Place(rotation, position);
+}
+
+bool Transform::Place(Quat rotation, Vec3 position) {
     // A pose's rotations come normalised already: normalising them again would cost a root and
     // four divisions per joint and per frame.
     bool unit = std::abs(Quat::Dot(rotation, rotation) - 1) <= kUnitTolerance;

@@ -33,6 +33,11 @@ public:
     // kUnitTolerance of 1 is kept as it is).
     bool SetLocalPlacement(Quat rotation, Vec3 position);
     static constexpr float kUnitTolerance = 1e-6f;
+    // The same write made by `poser` (an animator), which may then leave a joint unwritten while
+    // its pose holds it still: any other local write to the joint afterwards, or a write by
+    // another poser, counts in Engine::PoseOverrides, and a poser that sees that count move
+    // writes every joint again.
+    bool SetPosedPlacement(const void* poser, Quat rotation, Vec3 position);
 
     // Inline, as is the check that the cached world values stand: the game asks for them all
     // the time, and mostly they do.
@@ -110,6 +115,14 @@ private:
     friend class Scene;
 
     void MarkDirty();
+    // Called before every local write other than a poser's: the joint no longer holds its pose.
+    void LeavePose() {
+        if (poser_) {
+            CountPoseOverride();
+        }
+    }
+    void CountPoseOverride();
+    bool Place(Quat rotation, Vec3 position);
     void UpdateWorld() const {
         if (dirty_) {
             RecomputeWorld();
@@ -127,6 +140,7 @@ private:
     Quat localRotation_;
     Vec3 localPosition_;
     mutable bool dirty_ = true;
+    const void* poser_ = nullptr;  // who last posed the local values, while they stand; never read through
     // Bit i is set for every child i (of the first 64) whose world values are up to date, and
     // maybe for some that are not: marking out of date visits those children alone, where most of
     // a rig's children (meshes, attachments nobody asked about) stay out of date between frames.

@@ -193,13 +193,33 @@ TEST_F(AnimatorTest, AHeldPoseStillWinsOverAJointMovedBySomeoneElse) {
     Run(kFrame);
     EXPECT_EQ(arm_->LocalRotation(), held);
     EXPECT_NEAR(hips_->LocalPosition().y, 1, 1e-5f);
+    LiveSceneContext ctx(engine_);
+    std::string error;
+    Reflector joint = Reflector::Of(*arm_);
+    const Reflector::FieldEntry* rotation = joint.FindField("localRotation");
+    ASSERT_TRUE(rotation);
+    ASSERT_TRUE(rotation->codec->read(rotation->field, Json::parse("[0, 0, 40]"), ctx, error)) << error;
+    arm_->OnFieldsChanged();
+    Run(kFrame);
+    EXPECT_EQ(arm_->LocalRotation(), held) << "a field write is a write too";
+
+    // Another animator swinging the same joint before this one each frame: this one, last, wins.
+    animator_->SetEnabled(false);
+    const char* swing = R"({
+        "poses": {"a": {"arm": [0, 0, 30]}, "b": {"arm": [0, 0, 60]}},
+        "states": {"swing": {"keys": [["a", 0], ["b", 0.5]], "length": 1}}
+    })";
+    Animator& swinging = arm_->Parent()->Owner().AddComponent<Animator>();
+    swinging.SetController(&Controller(swing, "swing"));
+    animator_->SetEnabled(true);
+    Run(0.5f);
+    EXPECT_EQ(arm_->LocalRotation(), held);
+    swinging.SetEnabled(false);
 
     // A new rest placement counts as a change of the pose.
     Reflector r = Reflector::Of(*animator_);
     const Reflector::FieldEntry* rest = r.FindField("restRotations");
     ASSERT_TRUE(rest);
-    LiveSceneContext ctx(engine_);
-    std::string error;
     ASSERT_TRUE(rest->codec->read(rest->field, Json::parse("[[0, 90, 0], [0, 90, 0]]"), ctx, error)) << error;
     animator_->OnFieldsChanged();  // as every writer of fields does after writing them
     Run(kFrame);
