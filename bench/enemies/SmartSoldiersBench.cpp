@@ -1,4 +1,4 @@
-// What smart soldiers engaged in the skirmish yard cost per frame, headless on one thread: the
+// What smart soldiers fighting in the skirmish yard cost per frame, headless on one thread: the
 // whole game logic (physics steps, navigation, AI, perception, view cones, bullets), split into
 // ray queries, overlaps, the crowd, physics steps and the rest (game logic and engine overhead).
 // Beside it, in the same run, the bare library work of a stretch of frames: their ray and overlap
@@ -7,8 +7,12 @@
 // reads round the queries, and a log already grown to size. The same scene with the cones'
 // batches answered one ray at a time by Bullet is the comparison case.
 //
-// The soldiers stand over the yard facing the player's first position, alarmed and firing; the
-// player cannot be shot down, so the fight goes on for the whole run.
+// The soldiers stand over the yard facing the player's first position; the player cannot be shot
+// down, so the fight goes on for the whole run. As placed, a soldier takes part once its cone
+// (22 m) has seen the player or a neighbour that did alarmed it; in the timed frames about one
+// soldier in ten is then fighting and the rest patrol, so their cones redraw as they walk. With
+// the whole crowd engaged (every soldier told where the player is, for good) the soldiers run to
+// cover or stand and fire, and their cones, held still, are mostly not redrawn.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -25,6 +29,7 @@
 #include "GameComponents.h"
 #include "SceneGame.h"
 #include "SkirmishCrowd.h"
+#include "enemies/DusmanAI.h"
 #include "platform/app/HeadlessHost.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -65,7 +70,9 @@ void ResetPeakResident() {
 
 class Yardfight {
 public:
-    Yardfight(int soldiers, bool batchesOnEmbree)
+    enum class Crowd { kAsPlaced, kAllEngaged };
+
+    Yardfight(int soldiers, bool batchesOnEmbree, Crowd crowd)
         : dir_(fs::temp_directory_path() / ("kestrova-smart-bench-" + std::to_string(soldiers))) {
         host_ = bench::StartSceneGame(dir_,
                                       bench::CrowdYard(KESTROVA_SOURCE_DIR, soldiers, "Kusatma",
@@ -86,6 +93,9 @@ public:
         if (GameObject* player = engine.Find("KarakterHepsi/Karakter")) {
             if (auto* health = player->GetComponent<KarakterCan>()) {
                 health->can = 1e30f;
+            }
+            if (crowd == Crowd::kAllEngaged) {
+                Engage(engine, player->GetTransform().Position());
             }
         }
         // Past set-up and the notice delay, into the fight.
@@ -122,6 +132,18 @@ public:
     }
 
 private:
+    // Every soldier has seen the player where he stands and never forgets it.
+    static void Engage(Engine& engine, Vec3 playerPosition) {
+        for (GameObject* soldier : engine.FindAllWithTag("dusman")) {
+            if (auto* ai = soldier->GetComponent<DusmanAI>()) {
+                ai->gormeSuresiDepo = ai->farketmeSuresiDepo = 1e9f;
+                ai->gormeSuresi = ai->farketmeSuresi = 1e9f;
+                ai->gorme = ai->playerInSightRange = ai->playerInAttackRange = true;
+                ai->playerKonumu = playerPosition;
+            }
+        }
+    }
+
     fs::path dir_;
     std::unique_ptr<HeadlessHost> host_;
     std::string error_;
@@ -185,9 +207,9 @@ template <typename Continue>
 // (cones redraw as their soldiers run), so the bare work is the average of the same frames.
 constexpr int kComparedFrames = 60;
 
-void RunFight(benchmark::State& state, bool batchesOnEmbree) {
+void RunFight(benchmark::State& state, bool batchesOnEmbree, Yardfight::Crowd crowd) {
     ResetPeakResident();
-    Yardfight fight(static_cast<int>(state.range(0)), batchesOnEmbree);
+    Yardfight fight(static_cast<int>(state.range(0)), batchesOnEmbree, crowd);
     std::string error;
     if (!fight.Ok(error)) {
         state.SkipWithError(error.c_str());
@@ -227,14 +249,19 @@ void RunFight(benchmark::State& state, bool batchesOnEmbree) {
 }
 
 void SmartSoldiers(benchmark::State& state) {
-    RunFight(state, true);
+    RunFight(state, true, Yardfight::Crowd::kAsPlaced);
 }
 
 void SmartSoldiersOnBulletRays(benchmark::State& state) {
-    RunFight(state, false);
+    RunFight(state, false, Yardfight::Crowd::kAsPlaced);
+}
+
+void SmartSoldiersAllEngaged(benchmark::State& state) {
+    RunFight(state, true, Yardfight::Crowd::kAllEngaged);
 }
 
 BENCHMARK(SmartSoldiers)->Arg(10)->Arg(50)->Arg(100)->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond);
 BENCHMARK(SmartSoldiersOnBulletRays)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
+BENCHMARK(SmartSoldiersAllEngaged)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
 
 }  // namespace
