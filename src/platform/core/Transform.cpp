@@ -96,20 +96,11 @@ void Transform::SetLocalRotation(Quat q) {
     MarkDirty();
 }
 
-bool Transform::SetLocalPlacement(Quat rotation, Vec3 position) {
-    LeavePose();
-    return Place(rotation, position);
-}
-
 bool Transform::SetPosedPlacement(const void* poser, Quat rotation, Vec3 position) {
     if (poser_ != poser) {
         LeavePose();
         poser_ = poser;
     }
-    return Place(rotation, position);
-}
-
-bool Transform::Place(Quat rotation, Vec3 position) {
     // A pose's rotations come normalised already: normalising them again would cost a root and
     // four divisions per joint and per frame.
     bool unit = std::abs(Quat::Dot(rotation, rotation) - 1) <= kUnitTolerance;

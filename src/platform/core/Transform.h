@@ -28,16 +28,14 @@ public:
     void SetLocalRotation(Quat q);
     void SetLocalEulerAngles(Vec3 degrees) { SetLocalRotation(Quat::Euler(degrees)); }
     void SetLocalScale(Vec3 s);
-    // Both local values at once, out of date marked once; false, with nothing marked, where the
-    // transform already holds them (the rotation as normalised: one whose squared length is within
-    // kUnitTolerance of 1 is kept as it is).
-    bool SetLocalPlacement(Quat rotation, Vec3 position);
-    static constexpr float kUnitTolerance = 1e-6f;
-    // The same write made by `poser` (an animator), which may then leave a joint unwritten while
-    // its pose holds it still: any other local write to the joint afterwards, or a write by
-    // another poser, counts in Engine::PoseOverrides, and a poser that sees that count move
-    // writes every joint again.
+    // Both local values at once, written by `poser` (an animator), out of date marked once; false,
+    // with nothing marked, where the transform already holds them (the rotation as normalised:
+    // one whose squared length is within kUnitTolerance of 1 is kept as it is). A poser may then
+    // leave a joint unwritten while its pose holds it still: any other local write to the joint
+    // afterwards, or a write by another poser, counts in Engine::PoseOverrides, and a poser that
+    // sees that count move writes every joint again.
     bool SetPosedPlacement(const void* poser, Quat rotation, Vec3 position);
+    static constexpr float kUnitTolerance = 1e-6f;
 
     // Inline, as is the check that the cached world values stand: the game asks for them all
     // the time, and mostly they do.
@@ -122,7 +120,6 @@ private:
         }
     }
     void CountPoseOverride();
-    bool Place(Quat rotation, Vec3 position);
     void UpdateWorld() const {
         if (dirty_) {
             RecomputeWorld();

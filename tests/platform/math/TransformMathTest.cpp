@@ -73,14 +73,14 @@ TEST_F(TransformMath, MovingAParentMovesEveryDescendant) {
     EXPECT_TRUE(VecNear(grandchild.Position(), {2, 5, 2}));
 }
 
-// A placement set in one go is left alone when it is already held (the rotation as the
+// A placement posed in one go is left alone when it is already held (the rotation as the
 // transform keeps it, normalised), and a change still reaches the world values below.
 TEST_F(TransformMath, APlacementAlreadyHeldIsNotWrittenAgain) {
     EXPECT_TRUE(VecNear(child_.Position(), {12, 0, 0}));
     Quat unnormalised{0, 2 * std::sin(0.25f * 3.14159265f), 0, 2 * std::cos(0.25f * 3.14159265f)};
-    EXPECT_FALSE(parent_.SetLocalPlacement(parent_.LocalRotation(), {10, 0, 0}));
-    EXPECT_TRUE(parent_.SetLocalPlacement(unnormalised, {0, 5, 0}));
-    EXPECT_FALSE(parent_.SetLocalPlacement(unnormalised, {0, 5, 0}));
+    EXPECT_FALSE(parent_.SetPosedPlacement(this, parent_.LocalRotation(), {10, 0, 0}));
+    EXPECT_TRUE(parent_.SetPosedPlacement(this, unnormalised, {0, 5, 0}));
+    EXPECT_FALSE(parent_.SetPosedPlacement(this, unnormalised, {0, 5, 0}));
     EXPECT_TRUE(SameRotation(parent_.LocalRotation(), Yaw(90)));
     EXPECT_TRUE(VecNear(child_.Position(), {2, 5, 0}));
 }
