@@ -577,6 +577,7 @@ void PhysicsWorld::Insert(ColliderBody& entry) {
         body->Resume();
     } else {
         WorldOf(entry).addCollisionObject(&object, entry.Group(), entry.Mask());
+        CountStatic(entry, 1);
     }
 }
 
@@ -594,8 +595,19 @@ void PhysicsWorld::Extract(ColliderBody& entry) {
         world_->removeRigidBody(&rigid);
     } else {
         WorldOf(entry).removeCollisionObject(entry.object.get());
+        CountStatic(entry, -1);
     }
     entry.object.reset();
+}
+
+void PhysicsWorld::CountStatic(const ColliderBody& entry, int change) {
+    if (&WorldOf(entry) != staticWorld_.get()) {
+        return;
+    }
+    auto layer = static_cast<size_t>(entry.layer);
+    staticLayerCounts_[layer] += change;
+    uint32_t bit = uint32_t{1} << layer;
+    staticLayers_ = staticLayerCounts_[layer] > 0 ? staticLayers_ | bit : staticLayers_ & ~bit;
 }
 
 void PhysicsWorld::Promote(ColliderBody& entry) {
@@ -621,7 +633,9 @@ void PhysicsWorld::SyncLayer(ColliderBody& entry) {
     NoteChange(entry.layer);
     NoteChange(layer);
     ++memberships_;
+    CountStatic(entry, -1);
     entry.layer = layer;
+    CountStatic(entry, 1);
     if (btBroadphaseProxy* proxy = entry.object->getBroadphaseHandle()) {
         proxy->m_collisionFilterGroup = entry.Group();
     }
@@ -733,7 +747,7 @@ void PhysicsWorld::OverlapSphere(Vec3 center, float radius, std::vector<Collider
     overlapObjects_.clear();
     ObjectGather gather(filter, overlapObjects_);
     broadphase_->aabbTest(centre - reach, centre + reach, gather);
-    if (scope == OverlapScope::kAll) {
+    if (scope == OverlapScope::kAll && (mask & staticLayers_) != 0) {
         staticBroadphase_->aabbTest(centre - reach, centre + reach, gather);
     }
     std::optional<btSphereShape> sphere;

@@ -184,6 +184,7 @@ private:
     void FindStaticTriggerPairs(std::vector<TriggerTracker::Pair>& pairs);
     // Something a query on `layer` can meet changed (see LayerChanges).
     void NoteChange(int layer);
+    void CountStatic(const ColliderBody& entry, int change);
     // The objects of the main world that `filter` accepts, while there are few of them: a batch
     // then tests their bounds itself instead of walking the broadphase past the many that the
     // filter turns away (a cone's rays meet the few things on Default, not the crowd of
@@ -201,6 +202,10 @@ private:
     // The objects of merged static colliders (see StaticGeometry).
     std::unique_ptr<btBroadphaseInterface> staticBroadphase_;
     std::unique_ptr<btCollisionWorld> staticWorld_;
+    // How many objects of each layer the static world holds: an overlap that sees none of them
+    // skips its tree, which a crowd's near-sight scans would walk for nothing.
+    std::array<int, LayerTable::kCount> staticLayerCounts_{};
+    uint32_t staticLayers_ = 0;
     std::vector<std::unique_ptr<ColliderBody>> bodies_;
     std::vector<TriggerTracker::Pair> scratchPairs_;
     std::vector<std::pair<float, const btCollisionObject*>> sweepHits_;

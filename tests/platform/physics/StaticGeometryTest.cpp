@@ -136,6 +136,36 @@ TEST_F(StaticGeometryTest, MergedCollidersStillMeetOverlapsTriggersAndBodies) {
     EXPECT_NEAR(body.Velocity().Length(), 0, 0.05f);
 }
 
+// Overlaps skip the merged colliders' tree when none of them is on a layer the query sees, so
+// the layers it holds must follow every collider that joins, leaves or changes its layer.
+TEST_F(StaticGeometryTest, OverlapsFindMergedCollidersByTheirLayerAsLayersChange) {
+    constexpr uint32_t kLayer8 = uint32_t{1} << 8;
+    constexpr uint32_t kLayer9 = uint32_t{1} << 9;
+    GameObject& crate = *Level().Find("crate");
+    Collider* crateCollider = crate.GetComponent<Collider>();
+    auto near = [&](uint32_t mask) { return world.OverlapSphere({0, 0, 5}, 1, mask); };
+    EXPECT_EQ(near(kLayer8), std::vector<Collider*>{crateCollider});
+    EXPECT_TRUE(near(kLayer9).empty());
+
+    crate.SetLayer(9);
+    Step();
+    EXPECT_TRUE(near(kLayer8).empty());
+    EXPECT_EQ(near(kLayer9), std::vector<Collider*>{crateCollider});
+
+    GameObject& second = StaticBox("second", {0, 0, 5.5f}, {1, 1, 1});
+    second.SetLayer(9);
+    Step();
+    EXPECT_EQ(near(kLayer9).size(), 2u);
+    engine.Destroy(crate);
+    Step(2);
+    EXPECT_EQ(near(kLayer9), std::vector<Collider*>{second.GetComponent<Collider>()})
+        << "the layer stays seen while another merged collider holds it";
+    second.SetLayer(8);
+    Step();
+    EXPECT_TRUE(near(kLayer9).empty());
+    EXPECT_EQ(near(kLayer8), std::vector<Collider*>{second.GetComponent<Collider>()});
+}
+
 TEST_F(StaticGeometryTest, FanRaysSpreadEvenlyAndTheScopeChoosesWhatAnswers) {
     Box("ball", {0, 0, 2}, {1, 1, 1}).AddComponent<RigidBody>().SetKinematic(true);
     Step();
