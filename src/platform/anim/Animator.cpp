@@ -543,15 +543,19 @@ void Animator::FireEvents(float from, float to) {
 }
 
 void Animator::CallEvent(const AnimEvent& event) {
+    // Only the components whose type has the operation are held, and by handle: a call may
+    // remove the ones after it. A footstep is a frequent event, and most parts lack it.
     std::vector<Ref<Component>> targets;
     for (const auto& c : Owner().Components()) {
-        targets.emplace_back(c.get());
+        if (EventArity(*c, event.function) >= 0) {
+            targets.emplace_back(c.get());
+        }
     }
     bool found = false;
     LiveSceneContext ctx(GetEngine());
     for (const Ref<Component>& ref : targets) {
         Component* target = ref.Get();
-        if (!target || !target->IsActiveAndEnabled() || EventArity(*target, event.function) < 0) {
+        if (!target || !target->IsActiveAndEnabled()) {
             continue;
         }
         found = true;

@@ -125,6 +125,7 @@ private:
     friend class Scene;
     friend class Transform;
     friend class Component;
+    friend class RoutineRunner;
 
     GameObject(Scene& scene, std::string name, int id);
     void Attach(std::unique_ptr<Component> component, uint8_t callbacks);
@@ -138,6 +139,9 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyPending_ = false;
+    // Set once a routine of one of its components is left waiting: objects that never had one (shots,
+    // effects) are left out when routines are stopped for a removal.
+    bool ranRoutines_ = false;
     size_t sceneIndex_ = 0;  // its place in its scene's object list
     // On its scene's tag list (kept by Scene, so indexing twice needs no search).
     bool tagIndexed_ = false;

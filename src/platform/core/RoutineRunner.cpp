@@ -15,6 +15,7 @@ RoutineId RoutineRunner::Start(Component& owner, Routine routine, double gameTim
     if (routine.Done()) {
         return id;
     }
+    owner.Owner().ranRoutines_ = true;
     Entry entry{id, Ref<Component>(owner), &owner.Owner(), std::move(routine)};
     Schedule(entry, gameTime, frame);
     entries_.push_back(std::move(entry));

@@ -464,7 +464,15 @@ void Scene::RunDestroyCallbacks(const std::vector<GameObject*>& roots) {
             }
         }
     }
-    engine_->Routines().StopAllOn(std::unordered_set<const GameObject*>(subtrees.begin(), subtrees.end()));
+    std::unordered_set<const GameObject*> withRoutines;
+    for (GameObject* object : subtrees) {
+        if (object->ranRoutines_) {
+            withRoutines.insert(object);
+        }
+    }
+    if (!withRoutines.empty()) {
+        engine_->Routines().StopAllOn(withRoutines);
+    }
     for (GameObject* object : subtrees) {
         for (auto& c : object->Components()) {
             if (c->awoken_ && !c->destroyPending_) {
