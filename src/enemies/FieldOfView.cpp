@@ -441,10 +441,10 @@ uint64_t FieldOfView::ObstaclesWithinReach(const PhysicsWorld& physics, Vec3 eye
 }
 
 bool FieldOfView::ConeKey::Matches(const ConeKey& drawn) const {
-    return Vec3::Distance(eyePosition, drawn.eyePosition) < kRedrawDistance &&
-           Quat::Angle(eyeRotation, drawn.eyeRotation) < kRedrawAngle && viewRadius == drawn.viewRadius &&
-           viewAngle == drawn.viewAngle && meshResolution == drawn.meshResolution &&
-           edgeResolveIterations == drawn.edgeResolveIterations &&
+    return (eyePosition - drawn.eyePosition).LengthSquared() < kRedrawDistance * kRedrawDistance &&
+           Quat::WithinAngle(eyeRotation, drawn.eyeRotation, kRedrawAngle) &&
+           viewRadius == drawn.viewRadius && viewAngle == drawn.viewAngle &&
+           meshResolution == drawn.meshResolution && edgeResolveIterations == drawn.edgeResolveIterations &&
            edgeDstThreshold == drawn.edgeDstThreshold && obstacleMask == drawn.obstacleMask &&
            staticBuilds == drawn.staticBuilds && obstaclesVersion == drawn.obstaclesVersion;
 }

@@ -43,6 +43,9 @@ struct Quat {
     static Quat RotateTowards(Quat a, Quat b, float maxDegrees);
     // Angle in degrees between two rotations.
     static float Angle(Quat a, Quat b);
+    // Whether Angle(a, b) is below `degrees` (under 180), asked without the angle: for checks
+    // made every frame, as a view cone asks whether its eye turned.
+    static bool WithinAngle(Quat a, Quat b, float degrees);
     static constexpr float Dot(Quat a, Quat b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
 
     // Euler angles in degrees, each in [0, 360), such that Euler(EulerAngles()) is this rotation.

@@ -284,6 +284,34 @@ TEST(Quat, AngleIsTheSmallestTurnBetweenRotations) {
     }
 }
 
+TEST(Quat, WithinAngleAgreesWithTheAngleEitherSideOfTheLimit) {
+    struct Case {
+        const char* name;
+        Quat a;
+        Quat b;
+        float limit;
+        bool within;
+    };
+    Quat q = Quat::Euler(20, 40, 60);
+    const Case cases[] = {
+        {"same", q, q, 0.1f, true},
+        {"negated", q, Quat{-q.x, -q.y, -q.z, -q.w}, 0.1f, true},
+        {"just under", Yaw(40), Yaw(40.09f), 0.1f, true},
+        {"just over", Yaw(40), Yaw(40.11f), 0.1f, false},
+        {"tilted, under", q, q * Quat::AngleAxis(0.09f, {1, 2, 3}), 0.1f, true},
+        {"tilted, over", q, q * Quat::AngleAxis(0.11f, {1, 2, 3}), 0.1f, false},
+        {"unnormalised", Quat{0, 0, 0, 3}, Quat{0, 2, 0, 2}, 89, false},
+        {"unnormalised, wide limit", Quat{0, 0, 0, 3}, Quat{0, 2, 0, 2}, 91, true},
+        {"half turn", Quat::Identity(), Pitch(180), 179, false},
+        {"short way round", Quat::Identity(), Yaw(350), 11, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Quat::WithinAngle(c.a, c.b, c.limit), c.within);
+        EXPECT_EQ(Quat::Angle(c.a, c.b) < c.limit, c.within) << "the case itself";
+    }
+}
+
 TEST(Quat, InverseUndoesTheRotation) {
     Quat a = Quat::Euler(30, 45, 60);
     Quat b = Quat::Euler(-10, 100, 5);
