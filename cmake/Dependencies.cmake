@@ -10,6 +10,11 @@ pkg_check_modules(bullet REQUIRED IMPORTED_TARGET bullet)
 pkg_check_modules(stb REQUIRED IMPORTED_TARGET stb)
 find_package(embree 3 REQUIRED)
 
+# The game and the benchmarks run on jemalloc (see kestrova_heap); sanitizer builds keep their own.
+if(NOT KESTROVA_SANITIZE AND NOT KESTROVA_FUZZ)
+    find_library(JEMALLOC_LIBRARY jemalloc REQUIRED)
+endif()
+
 # Recast/Detour ship no CMake or pkg-config file on Debian.
 find_path(RECAST_INCLUDE_DIR Recast.h PATH_SUFFIXES recastnavigation REQUIRED)
 foreach(lib Recast Detour DetourCrowd)

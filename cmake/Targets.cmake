@@ -23,6 +23,16 @@ function(kestrova_sanitize target)
     endif()
 endfunction()
 
+# An executable that plays the game (the game, a benchmark) allocates through jemalloc with the
+# settings in HeapSettings.cpp, which must be part of the executable for jemalloc to find them.
+function(kestrova_heap target)
+    if(JEMALLOC_LIBRARY)
+        target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/src/platform/app/HeapSettings.cpp)
+        target_link_libraries(${target} PRIVATE ${JEMALLOC_LIBRARY})
+        target_compile_definitions(${target} PRIVATE KESTROVA_JEMALLOC)
+    endif()
+endfunction()
+
 # kestrova_library(name SOURCES ... DEPS ...): one engine or game layer.
 function(kestrova_library name)
     cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
@@ -53,4 +63,5 @@ function(kestrova_bench name)
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/bench)
     kestrova_warnings(${name})
+    kestrova_heap(${name})
 endfunction()

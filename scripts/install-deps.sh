@@ -8,7 +8,7 @@ packages=(
     libsdl2-dev libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri
     libbullet-dev librecast-dev
     libembree-dev
-    nlohmann-json3-dev libsqlite3-dev
+    nlohmann-json3-dev libsqlite3-dev libjemalloc-dev
     libstb-dev fonts-dejavu-core
     libgtest-dev libgmock-dev libbenchmark-dev
 )

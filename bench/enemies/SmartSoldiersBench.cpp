@@ -61,10 +61,26 @@ double PeakResidentMegabytes() {
     return 0;
 }
 
+#ifdef KESTROVA_JEMALLOC
+// jemalloc's control call, declared here rather than through its header, which redeclares the C
+// library's allocation functions.
+extern "C" int mallctl(const char* name, void* oldValue, size_t* oldLength, void* newValue, size_t newLength);
+#endif
+
+// Hands the memory the heap keeps from freed blocks back to the system.
+void ReleaseFreedMemory() {
+#ifdef KESTROVA_JEMALLOC
+    // Every arena at once (MALLCTL_ARENAS_ALL).
+    mallctl("arena.4096.purge", nullptr, nullptr, nullptr, 0);
+#else
+    malloc_trim(0);
+#endif
+}
+
 // Starts the peak over, so that a case's figure leaves out the runs before it in this process
 // (whose freed memory is first handed back).
 void ResetPeakResident() {
-    malloc_trim(0);
+    ReleaseFreedMemory();
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
