@@ -14,8 +14,6 @@
 // the whole crowd engaged (every soldier told where the player is, for good) the soldiers run to
 // cover or stand and fire, and their cones, held still, are mostly not redrawn.
 #include <benchmark/benchmark.h>
-#include <malloc.h>
-
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -27,6 +25,7 @@
 #include <string>
 
 #include "GameComponents.h"
+#include "HeapStats.h"
 #include "SceneGame.h"
 #include "SkirmishCrowd.h"
 #include "enemies/DusmanAI.h"
@@ -61,26 +60,10 @@ double PeakResidentMegabytes() {
     return 0;
 }
 
-#ifdef KESTROVA_JEMALLOC
-// jemalloc's control call, declared here rather than through its header, which redeclares the C
-// library's allocation functions.
-extern "C" int mallctl(const char* name, void* oldValue, size_t* oldLength, void* newValue, size_t newLength);
-#endif
-
-// Hands the memory the heap keeps from freed blocks back to the system.
-void ReleaseFreedMemory() {
-#ifdef KESTROVA_JEMALLOC
-    // Every arena at once (MALLCTL_ARENAS_ALL).
-    mallctl("arena.4096.purge", nullptr, nullptr, nullptr, 0);
-#else
-    malloc_trim(0);
-#endif
-}
-
 // Starts the peak over, so that a case's figure leaves out the runs before it in this process
 // (whose freed memory is first handed back).
 void ResetPeakResident() {
-    ReleaseFreedMemory();
+    bench::ReleaseFreedMemory();
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 

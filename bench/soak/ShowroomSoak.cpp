@@ -5,7 +5,6 @@
 // second), so the renderer's caches take part, and drawn frames are counted apart.
 //
 //   soak_showroom [--seconds N] [--sample S] [--fps F] [--render-every K]
-#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,6 +18,7 @@
 #include <vector>
 
 #include "GameComponents.h"
+#include "HeapStats.h"
 #include "platform/app/HeadlessHost.h"
 #include "platform/core/Engine.h"
 
@@ -54,9 +54,9 @@ bool Parse(int argc, char** argv, Options& options) {
     return argc % 2 == 1;
 }
 
-// Bytes the program holds through malloc: unlike RSS, it does not include the allocator's own slack.
+// What the program holds through malloc: unlike RSS, it does not include the heap's own slack.
 double HeapMiB() {
-    return static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0);
+    return static_cast<double>(bench::HeapInUse()) / (1024.0 * 1024.0);
 }
 
 double ResidentMiB() {
