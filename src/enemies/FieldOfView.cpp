@@ -26,6 +26,8 @@ Vec3 Direction(Vec3 v) {
     return length < 1e-5f ? Vec3::Zero() : v / length;
 }
 
+const Quat::AngleLimit kRedrawTurn(FieldOfView::kRedrawAngle);
+
 }  // namespace
 
 FieldOfView::FieldOfView() = default;
@@ -442,9 +444,9 @@ uint64_t FieldOfView::ObstaclesWithinReach(const PhysicsWorld& physics, Vec3 eye
 
 bool FieldOfView::ConeKey::Matches(const ConeKey& drawn) const {
     return (eyePosition - drawn.eyePosition).LengthSquared() < kRedrawDistance * kRedrawDistance &&
-           Quat::WithinAngle(eyeRotation, drawn.eyeRotation, kRedrawAngle) &&
-           viewRadius == drawn.viewRadius && viewAngle == drawn.viewAngle &&
-           meshResolution == drawn.meshResolution && edgeResolveIterations == drawn.edgeResolveIterations &&
+           Quat::WithinAngle(eyeRotation, drawn.eyeRotation, kRedrawTurn) && viewRadius == drawn.viewRadius &&
+           viewAngle == drawn.viewAngle && meshResolution == drawn.meshResolution &&
+           edgeResolveIterations == drawn.edgeResolveIterations &&
            edgeDstThreshold == drawn.edgeDstThreshold && obstacleMask == drawn.obstacleMask &&
            staticBuilds == drawn.staticBuilds && obstaclesVersion == drawn.obstaclesVersion;
 }

@@ -168,12 +168,16 @@ float Quat::Angle(Quat a, Quat b) {
     return 2.0f * std::atan2(sinHalf, std::fabs(d.w)) * kRadToDeg;
 }
 
-bool Quat::WithinAngle(Quat a, Quat b, float degrees) {
+Quat::AngleLimit::AngleLimit(float degrees) {
+    float tangent = std::tan(degrees * kDegToRad * 0.5f);
+    halfTangentSquared = tangent * tangent;
+}
+
+bool Quat::WithinAngle(Quat a, Quat b, AngleLimit limit) {
     // The turn's half angle compared by its tangent, sin over |cos|: both scale alike with the
     // lengths, so neither rotation needs normalising, and no arc function is called.
     Quat d = a.Inverse() * b;
-    float tangent = std::tan(degrees * kDegToRad * 0.5f);
-    return d.x * d.x + d.y * d.y + d.z * d.z < tangent * tangent * d.w * d.w;
+    return d.x * d.x + d.y * d.y + d.z * d.z < limit.halfTangentSquared * d.w * d.w;
 }
 
 Quat Quat::RotateTowards(Quat a, Quat b, float maxDegrees) {
