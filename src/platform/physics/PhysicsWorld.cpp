@@ -3,6 +3,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <optional>
 
@@ -645,12 +646,13 @@ void PhysicsWorld::NoteChange(int layer) {
     layerChanges_[static_cast<size_t>(layer)] = ++changes_;
 }
 
+// Visits the mask's layers alone: every soldier asks this of its cone's and its near sight's
+// masks each frame, and a test per layer is a branch per layer.
 uint64_t PhysicsWorld::LayerChanges(uint32_t mask) const {
+    static_assert(LayerTable::kCount == 32, "a mask has one bit for every layer");
     uint64_t latest = 0;
-    for (int layer = 0; layer < LayerTable::kCount; ++layer) {
-        if (mask & (uint32_t{1} << layer)) {
-            latest = std::max(latest, layerChanges_[static_cast<size_t>(layer)]);
-        }
+    for (uint32_t layers = mask; layers != 0; layers &= layers - 1) {
+        latest = std::max(latest, layerChanges_[static_cast<size_t>(std::countr_zero(layers))]);
     }
     return latest;
 }
