@@ -1,6 +1,5 @@
 #include "enemies/FieldOfView.h"
 
-#include <bit>
 #include <cmath>
 #include <cstdlib>
 
@@ -25,17 +24,6 @@ bool IsZeroPoint(Vec3 p) {
 Vec3 Direction(Vec3 v) {
     float length = v.Length();
     return length < 1e-5f ? Vec3::Zero() : v / length;
-}
-
-// `a` where the condition holds, else `b`, chosen by bit masks: the compiler turns a plain choice
-// back into a branch.
-float Pick(bool condition, float a, float b) {
-    uint32_t mask = 0u - static_cast<uint32_t>(condition);
-    return std::bit_cast<float>((std::bit_cast<uint32_t>(a) & mask) | (std::bit_cast<uint32_t>(b) & ~mask));
-}
-
-Vec3 Pick(bool condition, Vec3 a, Vec3 b) {
-    return {Pick(condition, a.x, b.x), Pick(condition, a.y, b.y), Pick(condition, a.z, b.z)};
 }
 
 const Quat::AngleLimit kRedrawTurn(FieldOfView::kRedrawAngle);
@@ -201,20 +189,17 @@ void FieldOfView::FindEdges(std::vector<EdgeSearch>& searches) const {
             // Always measured against the first ray, not the latest one.
             bool sameSide =
                 cast.hit == search.first.hit && !(std::abs(search.first.dst - cast.dst) > edgeDstThreshold);
-            MoveBound(search, sameSide, angles[e], rays[e].direction, cast.point);
+            if (sameSide) {
+                search.minAngle = angles[e];
+                search.minDirection = rays[e].direction;
+                search.edge.pointA = cast.point;
+            } else {
+                search.maxAngle = angles[e];
+                search.maxDirection = rays[e].direction;
+                search.edge.pointB = cast.point;
+            }
         }
     }
-}
-
-// The halving ray becomes the bound on its side. Which side that is follows the obstacles' edges,
-// which no branch predictor can guess, so both bounds are written by selection instead.
-void FieldOfView::MoveBound(EdgeSearch& search, bool sameSide, float angle, Vec3 direction, Vec3 point) {
-    search.minAngle = Pick(sameSide, angle, search.minAngle);
-    search.maxAngle = Pick(sameSide, search.maxAngle, angle);
-    search.minDirection = Pick(sameSide, direction, search.minDirection);
-    search.maxDirection = Pick(sameSide, search.maxDirection, direction);
-    search.edge.pointA = Pick(sameSide, point, search.edge.pointA);
-    search.edge.pointB = Pick(sameSide, search.edge.pointB, point);
 }
 
 // Between neighbouring rays the normalised sum of their directions, without a sine and a

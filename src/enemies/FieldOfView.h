@@ -138,7 +138,6 @@ private:
     bool FindEyePoint();
     Scratch& Work() const;
     void FindEdges(std::vector<EdgeSearch>& searches) const;
-    static void MoveBound(EdgeSearch& search, bool sameSide, float angle, Vec3 direction, Vec3 point);
     Vec3 HalfwayDirection(const EdgeSearch& search, float halfwayAngle) const;
     // Every ray of the fan, at the given world yaws, in order, in one batched query.
     void CastFan(const std::vector<float>& angles, std::vector<ViewCastInfo>& fan) const;
