@@ -7,7 +7,6 @@
 #include "enemies/DusmanKursun.h"
 #include "enemies/DusmanSilahBelirle.h"
 #include "enemies/DusmanSiper.h"
-#include "enemies/NearSightScans.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
@@ -373,13 +372,12 @@ void DusmanAI::NearSightScan() {
     targetsInViewRadius.clear();
     nearAllies_.clear();
     nearCorpses_.clear();
-    const Transform* eye = posYeri.Get();
-    if (!eye) {
+    auto* physics = GetEngine().GetModule<PhysicsWorld>();
+    if (!posYeri || !physics) {
         return;
     }
-    const std::vector<Collider*>& found =
-        NearSightScans::Of(GetEngine()).Scan(this, nearSightSlot_, *eye, yakinGorme, yakinMaske);
-    for (Collider* collider : found) {
+    physics->OverlapSphere(posYeri->Position(), yakinGorme, nearSightScratch_, yakinMaske);
+    for (Collider* collider : nearSightScratch_) {
         targetsInViewRadius.emplace_back(collider);
         const GameObject& owner = collider->Owner();
         if (owner.CompareTag("dusman")) {

@@ -5,7 +5,6 @@
 #include <optional>
 #include <vector>
 
-#include "enemies/NearSightScans.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
@@ -204,7 +203,7 @@ private:
     // True when the weapon choice on this soldier has not picked yet, so the table waits for it.
     bool WeaponChoicePending() const;
 
-    NearSightScans::Slot nearSightSlot_;
+    std::vector<Collider*> nearSightScratch_;  // kept so a crowd's scans do not allocate every frame
     // This frame's near-sight targets tagged "dusman" and "oluDusman", in scan order: sorted once
     // by tag, where each alarm loop would otherwise check every target's tag again. Valid for the
     // Update that scanned (removals wait for the end of the frame).
