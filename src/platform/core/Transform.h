@@ -130,10 +130,15 @@ private:
     // loss counts in DescendantsLost here and above.
     void ChildrenLeft();
 
-    // Laid out by use: what a pose or a mover writes, and the flag its write checks, first and
-    // together, so that posing a joint mostly touches one cache line; the world values a read wants
-    // with the way up to them after. A crowd's rigs are posed joint by joint every frame, from
-    // memory the frame before has mostly pushed out of the caches.
+    // Laid out by use, for the heap's 192-byte blocks, which lie on 64-byte cache lines. The
+    // component's own fields fill most of the first line, and what a pose never touches fills the
+    // rest. The second line holds all a pose or a mover writes, the flags its write checks and the
+    // children it marks, so posing a joint touches that line alone. The world values a read wants,
+    // with the way up to them, come last. A crowd's rigs are posed joint by joint every frame,
+    // from memory the frame before has mostly pushed out of the caches.
+    Vec3 localScale_ = Vec3::One();
+    uint32_t indexInParent_ = 0;
+    uint64_t descendantsLost_ = 0;
     Quat localRotation_;
     Vec3 localPosition_;
     mutable bool dirty_ = true;
@@ -142,14 +147,11 @@ private:
     // maybe for some that are not: marking out of date visits those children alone, where most of
     // a rig's children (meshes, attachments nobody asked about) stay out of date between frames.
     mutable uint64_t cleanChildren_ = 0;
-    Vec3 localScale_ = Vec3::One();
-    uint32_t indexInParent_ = 0;
     std::vector<Transform*> children_;
     Transform* parent_ = nullptr;
     mutable Quat worldRotation_;
     mutable Vec3 worldPosition_;
     mutable Vec3 worldScale_ = Vec3::One();
-    uint64_t descendantsLost_ = 0;
 };
 
 }  // namespace kestrova
