@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "ScratchFolder.h"
+
 extern char** environ;
 
 namespace {
@@ -23,7 +25,7 @@ namespace fs = std::filesystem;
 void BM_HeadlessStartupOnSandbox(benchmark::State& state) {
     const char* binDir = std::getenv("KESTROVA_BIN_DIR");
     fs::path game = fs::path(binDir ? binDir : KESTROVA_DEFAULT_BIN_DIR) / "src" / "kestrova";
-    fs::path work = fs::temp_directory_path() / "kestrova-startup-bench";
+    fs::path work = kestrova::bench::ScratchFolder("startup-bench");
     fs::create_directories(work);
     std::ofstream(work / "quit.jsonl") << "{\"cmd\":\"quit\"}\n";
     std::string script = (work / "quit.jsonl").string();

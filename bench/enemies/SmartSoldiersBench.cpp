@@ -27,6 +27,7 @@
 #include "GameComponents.h"
 #include "HeapStats.h"
 #include "SceneGame.h"
+#include "ScratchFolder.h"
 #include "SkirmishCrowd.h"
 #include "enemies/DusmanAI.h"
 #include "platform/app/HeadlessHost.h"
@@ -72,7 +73,7 @@ public:
     enum class Crowd { kAsPlaced, kAllEngaged };
 
     Yardfight(int soldiers, bool batchesOnEmbree, Crowd crowd)
-        : dir_(fs::temp_directory_path() / ("kestrova-smart-bench-" + std::to_string(soldiers))) {
+        : dir_(bench::ScratchFolder("smart-bench-" + std::to_string(soldiers))) {
         host_ = bench::StartSceneGame(dir_,
                                       bench::CrowdYard(KESTROVA_SOURCE_DIR, soldiers, "Kusatma",
                                                        {{"DusmanAI.sightRange", 70},

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "GameComponents.h"
+#include "ScratchFolder.h"
 #include "platform/app/HeadlessHost.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Json.h"
@@ -78,7 +79,7 @@ std::string Field(int soldiers, bool engaged) {
 void BM_SoldierFrame(benchmark::State& state) {
     int soldiers = static_cast<int>(state.range(0));
     bool engaged = state.range(1) != 0;
-    fs::path dir = fs::temp_directory_path() / "kestrova-soldier-bench";
+    fs::path dir = bench::ScratchFolder("soldier-bench");
     fs::remove_all(dir);
     fs::create_directories(dir / "data");
     std::ofstream(dir / "field.json") << Field(soldiers, engaged);

@@ -10,6 +10,7 @@
 
 #include "GameComponents.h"
 #include "SceneGame.h"
+#include "ScratchFolder.h"
 #include "enemies/FieldOfView.h"
 #include "platform/app/HeadlessHost.h"
 #include "platform/core/Engine.h"
@@ -62,7 +63,7 @@ Json Walls() {
 
 class ConeGame {
 public:
-    explicit ConeGame(int watchers) : dir_(fs::temp_directory_path() / "kestrova-viewcone-bench") {
+    explicit ConeGame(int watchers) : dir_(bench::ScratchFolder("viewcone-bench")) {
         Json objects = Walls();
         objects.push_back({{"name", "Karakter"}, {"position", {0, 0, 0}}});
         for (int i = 0; i < watchers; ++i) {

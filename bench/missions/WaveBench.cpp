@@ -14,6 +14,7 @@
 #include <string>
 
 #include "GameComponents.h"
+#include "ScratchFolder.h"
 #include "platform/app/ControlInterface.h"
 #include "platform/app/HeadlessHost.h"
 #include "platform/core/Engine.h"
@@ -58,7 +59,7 @@ bool Command(HeadlessHost& host, const Json& command, std::string& error) {
 void BM_HeaviestWave(benchmark::State& state) {
     const Level& level = kLevels[state.range(0)];
     state.SetLabel(std::string(level.scene) + " wave " + std::to_string(level.wave));
-    fs::path data = fs::temp_directory_path() / "kestrova-wave-bench";
+    fs::path data = bench::ScratchFolder("wave-bench");
     fs::remove_all(data);
     HostConfig config;
     config.headless = true;

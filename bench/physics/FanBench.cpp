@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "GameComponents.h"
+#include "ScratchFolder.h"
 #include "platform/app/HeadlessHost.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
@@ -29,7 +30,7 @@ constexpr int kFans = 100;
 
 class Range {
 public:
-    Range() : dir_(fs::temp_directory_path() / "kestrova-fan-bench") {
+    Range() : dir_(bench::ScratchFolder("fan-bench")) {
         fs::remove_all(dir_);
         fs::create_directories(dir_ / "data");
         HostConfig config;

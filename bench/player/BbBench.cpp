@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "GameComponents.h"
+#include "ScratchFolder.h"
 #include "platform/app/HeadlessHost.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
@@ -62,7 +63,7 @@ class BbRange {
 public:
     // `continuous` false switches the BBs' continuous detection off, to show what it costs.
     explicit BbRange(int count, bool continuous = true)
-        : continuous_(continuous), dir_(fs::temp_directory_path() / "kestrova-bb-bench") {
+        : continuous_(continuous), dir_(bench::ScratchFolder("bb-bench")) {
         fs::remove_all(dir_);
         fs::create_directories(dir_ / "data");
         if (!StartOn("scenes/range.json")) {

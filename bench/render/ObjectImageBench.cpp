@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "ScratchFolder.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/TemplateStore.h"
@@ -53,7 +54,7 @@ void BM_ReadKeptPicture(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
-    std::string file = (std::filesystem::temp_directory_path() / "kestrova-bench-picture.png").string();
+    std::string file = (bench::ScratchFolder("bench-picture") += ".png").string();
     PngFile::WriteRgba(file, kSize, kSize, image.rgba, error);
     int width = 0, height = 0;
     for (auto _ : state) {

@@ -16,6 +16,7 @@
 
 #include "GameComponents.h"
 #include "SceneGame.h"
+#include "ScratchFolder.h"
 #include "SkirmishCrowd.h"
 #include "platform/app/HeadlessHost.h"
 #include "platform/core/Engine.h"
@@ -36,7 +37,7 @@ constexpr float kFrame = 1.0f / 60;
 
 class CrowdView {
 public:
-    CrowdView() : dir_(fs::temp_directory_path() / "kestrova-soldier-draw-bench") {
+    CrowdView() : dir_(bench::ScratchFolder("soldier-draw-bench")) {
         host_ = bench::StartSceneGame(
             dir_,
             bench::CrowdYard(KESTROVA_SOURCE_DIR, kSoldiers, "Kalabalik",

@@ -19,6 +19,7 @@
 
 #include "GameComponents.h"
 #include "HeapStats.h"
+#include "ScratchFolder.h"
 #include "platform/app/HeadlessHost.h"
 #include "platform/core/Engine.h"
 
@@ -92,7 +93,7 @@ int main(int argc, char** argv) {
                      "usage: soak_showroom [--seconds N] [--sample S] [--fps F] [--render-every K]\n");
         return 2;
     }
-    fs::path data = fs::temp_directory_path() / ("kestrova-soak-" + std::to_string(getpid()));
+    fs::path data = bench::ScratchFolder("soak");
     HostConfig config;
     config.headless = true;
     config.dataDir = data;
