@@ -14,6 +14,7 @@
 // the whole crowd engaged (every soldier told where the player is, for good) the soldiers run to
 // cover or stand and fire, and their cones, held still, are mostly not redrawn.
 #include <benchmark/benchmark.h>
+
 #include <algorithm>
 #include <array>
 #include <chrono>

@@ -43,15 +43,14 @@ struct Quat {
     static Quat RotateTowards(Quat a, Quat b, float maxDegrees);
     // Angle in degrees between two rotations.
     static float Angle(Quat a, Quat b);
-    // Whether Angle(a, b) is below `degrees` (under 180), asked without the angle: for checks
-    // made every frame, as a view cone asks whether its eye turned. An AngleLimit works the
-    // limit out once, for a check that asks against the same angle every time.
+    // Whether Angle(a, b) is below the limit's degrees (under 180), asked without the angle: for
+    // checks made every frame, as a view cone asks whether its eye turned. The limit is worked
+    // out once, for a check that asks against the same angle every time.
     struct AngleLimit {
         explicit AngleLimit(float degrees);
         float halfTangentSquared;
     };
     static bool WithinAngle(Quat a, Quat b, AngleLimit limit);
-    static bool WithinAngle(Quat a, Quat b, float degrees) { return WithinAngle(a, b, AngleLimit(degrees)); }
     static constexpr float Dot(Quat a, Quat b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
 
     // Euler angles in degrees, each in [0, 360), such that Euler(EulerAngles()) is this rotation.

@@ -602,7 +602,7 @@ void PhysicsWorld::Extract(ColliderBody& entry) {
 }
 
 void PhysicsWorld::CountStatic(const ColliderBody& entry, int change) {
-    if (&WorldOf(entry) != staticWorld_.get()) {
+    if (!entry.merged) {
         return;
     }
     auto layer = static_cast<size_t>(entry.layer);

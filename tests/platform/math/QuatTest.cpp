@@ -307,7 +307,7 @@ TEST(Quat, WithinAngleAgreesWithTheAngleEitherSideOfTheLimit) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(Quat::WithinAngle(c.a, c.b, c.limit), c.within);
+        EXPECT_EQ(Quat::WithinAngle(c.a, c.b, Quat::AngleLimit(c.limit)), c.within);
         EXPECT_EQ(Quat::Angle(c.a, c.b) < c.limit, c.within) << "the case itself";
     }
 }
