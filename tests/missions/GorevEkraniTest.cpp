@@ -11,6 +11,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiRect.h"
+#include "platform/ui/UiSystem.h"
 
 namespace kestrova {
 namespace {
@@ -35,6 +36,7 @@ TEST(GorevEkrani, TheMissionTextsFitTheirPanelsInBothLanguagesAndShapes) {
             game.Step(2);
             game.Call("KarakterHepsi/SistemKontrol.Rehine.OyunuBitir", {0});
             game.Step(1);
+            game.GetEngine().GetModule<UiSystem>()->LayoutIfDirty();
             int checked = 0;
             for (const auto& object : game.GetEngine().Scenes().Active().Objects()) {
                 const std::string path = ObjectPath::Of(*object);

@@ -4,6 +4,7 @@
 #include "platform/core/Engine.h"
 #include "platform/input/TouchInput.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiSystem.h"
 
 namespace kestrova {
 
@@ -206,7 +207,13 @@ bool AdvertService::BannerShown(AdId id) const {
 
 std::optional<UiRect> AdvertService::BannerScreenRect(AdId id) const {
     const RectTransform* rect = BannerShown(id) ? overlay_.BannerRect(id) : nullptr;
-    return rect ? std::optional<UiRect>(rect->ScreenRect()) : std::nullopt;
+    if (!rect) {
+        return std::nullopt;
+    }
+    if (auto* ui = engine_.GetModule<UiSystem>()) {
+        ui->LayoutIfDirty();
+    }
+    return rect->ScreenRect();
 }
 
 AdId AdvertService::LoadInterstitial(const std::string& unitId, const AdRequest& request, LoadDone done) {

@@ -314,6 +314,12 @@ GameObject* UiSystem::HandlerAt(Vec2 point) {
 
 void UiSystem::Input() {
     input_.ProcessFrame();
+    // A frame without a finger, a wheel or a press to release routes nothing, so its layout waits
+    // for the next reader (drawing, a hit test): most frames of play touch no control.
+    if (input_.AllFingers().empty() && input_.WheelEvents().empty() && presses_.empty()) {
+        dirty_ = true;
+        return;
+    }
     RefreshLayout();
     // Copied: handlers may not change the fingers, but the list must not move under us.
     RouteWheel();

@@ -42,9 +42,12 @@ public:
     // What the last Render drew, back to front; valid until the next Render.
     const OverlayDrawList& DrawList() const { return drawList_; }
 
-    // Lays out every canvas now (the frame does it before input and before drawing; control
-    // commands call it to find controls where the game has just moved them).
+    // Lays out every canvas now (the frame does it before routing fingers and before drawing;
+    // control commands call it to find controls where the game has just moved them).
     void RefreshLayout();
+    // Lays out unless nothing may have moved since the last layout: what reads a laid-out rect
+    // between frames' layouts asks this first.
+    void LayoutIfDirty();
     // Whether the last layout reached `rect` (it is under an active canvas and not hidden).
     bool IsShown(const RectTransform& rect) const;
     // The topmost object that takes the pointer at a screen point (a raycast-target graphic or a
@@ -102,7 +105,6 @@ private:
     void Walk(GameObject& object, const UiRect& parentLocal, const Inherited& from, bool isRoot);
     // Every selectable on the object shows the tint of its state.
     void RefreshTints(const GameObject& object);
-    void LayoutIfDirty();
     void FingerDown(int finger, Vec2 position);
     void FingerHeld(int finger, Vec2 position, Vec2 delta);
     void FingerUp(int finger, Vec2 position);

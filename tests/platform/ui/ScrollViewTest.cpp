@@ -34,7 +34,10 @@ protected:
         Frame();
     }
 
-    UiRect ItemRect(int i) const { return items[i]->GetComponent<RectTransform>()->ScreenRect(); }
+    UiRect ItemRect(int i) {
+        ui.LayoutIfDirty();
+        return items[i]->GetComponent<RectTransform>()->ScreenRect();
+    }
 
     void Drag(Vec2 from, Vec2 step, int frames) {
         input.QueuePointer(0, true, from.x, from.y);
